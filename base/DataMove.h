@@ -1,10 +1,7 @@
 #pragma once
-// Moves the content of an old data folder into a new one, once, under a lock file, so that a program can
-// change where it keeps its data without losing any. Files are copied under temporary names, a fresh target
-// is staged beside its final place, a marker is written once everything is in place and synced to disk, and
-// an original is removed only after its copy has been compared with it byte for byte. Whatever cannot be
-// moved safely stays, listed in a notice file in the old folder. Blocks its thread for the whole move,
-// including the lock wait.
+// Moves an old data folder's content into a new one, once, under a lock file: copies are staged, synced and
+// compared byte for byte before any original goes, and whatever cannot be moved safely stays, listed in a notice.
+// Blocks its thread for the whole move, including the lock wait.
 
 #include <filesystem>
 #include <functional>
