@@ -14,11 +14,12 @@ export TSAN_OPTIONS=halt_on_error=1
 configure() { # build folder, then extra cmake options
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DKEL_WERROR=ON "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 
 echo "== plain build and tests"
-configure build -DCMAKE_BUILD_TYPE=Release
+# Warnings are errors here; the sanitizer builds only look for faults at run time (GCC warns falsely there).
+configure build -DCMAKE_BUILD_TYPE=Release -DKEL_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
 

@@ -1,0 +1,200 @@
+// The readable report and the JSON report of a session, and the text helpers both use.
+
+#include "session/Session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace kelspende {
+
+namespace {
+
+constexpr const char* kProgramVersion = "1.0.0";
+constexpr const char* kPrivacyTextVersion = "1";
+// The report names the system it was made on.
+#if defined(__APPLE__)
+constexpr const char* kSystem = "macOS";
+#else
+constexpr const char* kSystem = "Linux";
+#endif
+
+constexpr size_t kDeviceLimit = 80;
+constexpr size_t kFirmwareLimit = 40;
+constexpr size_t kModeLimit = 40;
+
+bool isBlank(unsigned char b) {
+    return b <= 0x20 || b == 0x7F;
+}
+bool isContinuation(unsigned char b) {
+    return b >= 0x80 && b <= 0xBF;
+}
+
+size_t announcedLength(unsigned char lead) {
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    return 2;
+}
+
+// Drops a last character whose bytes were cut off; an ASCII byte is never removed.
+void repairEnd(std::string& s) {
+    size_t k = 0;
+    while (k < s.size() && isContinuation(static_cast<unsigned char>(s[s.size() - 1 - k])))
+        ++k;
+    if (k == s.size()) {
+        s.clear();
+        return;
+    }
+    const auto before = static_cast<unsigned char>(s[s.size() - 1 - k]);
+    const bool lead = before >= 0xC0;
+    if (lead && announcedLength(before) == k + 1)
+        return;
+    s.resize(s.size() - k - (lead ? 1 : 0));
+}
+
+const char* yesNo(bool b) {
+    return b ? "yes" : "no";
+}
+const char* trueFalse(bool b) {
+    return b ? "true" : "false";
+}
+
+template <typename Fn> void forEachControl(const Session& session, Fn&& fn) {
+    for (const Step& step : session.steps)
+        for (const Control& c : step.controls)
+            fn(c);
+}
+
+// One line per distinct (channel, kind) of a step, in the order each pair was first captured.
+void appendControlLines(std::string& out, const Step& step) {
+    std::vector<std::pair<int32_t, Kind>> pairs;
+    for (const Control& c : step.controls) {
+        const std::pair<int32_t, Kind> pair{c.channel, c.kind};
+        if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end())
+            pairs.push_back(pair);
+    }
+    for (const auto& [channel, kind] : pairs) {
+        out += reportName(step.family);
+        out += " ch" + std::to_string(channel) + " " + reportName(kind) + ":";
+        if (kind == Kind::ControlChange || kind == Kind::Note || kind == Kind::Program) {
+            for (const Control& c : step.controls)
+                if (c.channel == channel && c.kind == kind)
+                    out += " " + std::to_string(c.number);
+        }
+        out += "\n";
+    }
+}
+
+std::string controlObject(const Control& c) {
+    return std::string("{\"group\": \"") + reportName(c.family) + "\", \"kind\": \"" + reportName(c.kind) +
+           "\", \"channel\": " + std::to_string(c.channel) + ", \"number\": " + std::to_string(c.number) +
+           ", \"min\": " + std::to_string(c.min) + ", \"max\": " + std::to_string(c.max) +
+           ", \"count\": " + std::to_string(c.count) + ", \"relative\": " + trueFalse(c.possiblyRelative()) +
+           "}";
+}
+
+} // namespace
+
+std::string clean(std::string s, size_t maxBytes) {
+    std::string out;
+    out.reserve(s.size());
+    for (const char ch : s) {
+        if (!isBlank(static_cast<unsigned char>(ch)))
+            out += ch;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    // The cut comes after the trim, so a cut right behind a space keeps it.
+    if (out.size() > maxBytes)
+        out.resize(maxBytes);
+    repairEnd(out);
+    return out;
+}
+
+std::string jsonString(const std::string& s) {
+    std::string out = "\"";
+    for (const char ch : s) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (ch == '\\' || ch == '"') {
+            out += '\\';
+            out += ch;
+        } else if (b < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", b);
+            out += escape;
+        } else {
+            out += ch;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+std::string Session::date() const {
+    if (dateProvider)
+        return dateProvider();
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    char buffer[16] = "";
+    if (gmtime_r(&now, &utc))
+        std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &utc);
+    return buffer;
+}
+
+std::string Session::text() const {
+    std::string out = "Kelvara Controller Donation (format 1)\n";
+    out += "Device: " + clean(device, kDeviceLimit) + "\n";
+    out +=
+        "Firmware: " + (firmware.empty() ? std::string("unknown") : clean(firmware, kFirmwareLimit)) + "\n";
+    out += std::string("Factory state: ") + yesNo(factoryState) + "\n";
+    out += "Mode: " + (mode.empty() ? std::string("-") : clean(mode, kModeLimit)) + "\n";
+    out += std::string("System: ") + kSystem + "\n";
+    out += std::string("Program: ") + kProgramVersion + "\n";
+    out += "Date: " + date() + "\n";
+    out += std::string("Consent: ") + yesNo(consent) + " (privacy text " + kPrivacyTextVersion + ")\n";
+    for (const Step& step : steps)
+        appendControlLines(out, step);
+    std::string relative;
+    forEachControl(*this, [&](const Control& c) {
+        if (c.possiblyRelative())
+            relative += " " + std::to_string(c.number) + "@ch" + std::to_string(c.channel);
+    });
+    if (!relative.empty())
+        out += "Possibly relative:" + relative + "\n";
+    return out;
+}
+
+std::string Session::json() const {
+    std::string out = "{\n";
+    const auto member = [&out](const char* key, const std::string& value) {
+        out += std::string("  \"") + key + "\": " + value + ",\n";
+    };
+    member("format", "1");
+    member("app", jsonString("kel-controller-spende"));
+    member("version", jsonString(kProgramVersion));
+    member("date", jsonString(date()));
+    member("system", jsonString(kSystem));
+    member("device", jsonString(clean(device, kDeviceLimit)));
+    member("firmware", jsonString(clean(firmware, kFirmwareLimit)));
+    member("mode", jsonString(clean(mode, kModeLimit)));
+    member("factoryState", trueFalse(factoryState));
+    member("consent", trueFalse(consent));
+    member("privacyTextVersion", kPrivacyTextVersion);
+    out += "  \"controls\": [";
+    bool first = true;
+    forEachControl(*this, [&](const Control& c) {
+        out += first ? "\n" : ",\n";
+        out += "    " + controlObject(c);
+        first = false;
+    });
+    out += first ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+} // namespace kelspende
