@@ -1,5 +1,8 @@
 #include "session/MailLink.h"
 
+#include "session/Maker.h"
+#include "session/Session.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -7,6 +10,8 @@ namespace kelspende {
 namespace {
 
 constexpr size_t kSlugBytes = 40;
+constexpr size_t kSubjectDeviceBytes = 60;
+constexpr size_t kFallbackDeviceBytes = 80;
 
 bool isUnreserved(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' ||
@@ -56,6 +61,29 @@ std::string slug(const std::string& name) {
     if (out.size() > kSlugBytes)
         out.resize(kSlugBytes);
     return out;
+}
+
+std::string Session::mailSubject() const {
+    return "Controller mapping donation: " + clean(device, kSubjectDeviceBytes);
+}
+
+std::string Session::mailtoUrl(bool* fits, const std::string& savedName) const {
+    const auto link = [this](const std::string& body) {
+        return std::string("mailto:") + maker::kDonationAddress + "?subject=" + urlEncode(mailSubject()) +
+               "&body=" + urlEncode(body);
+    };
+    std::string url = link(text());
+    const bool whole = url.size() <= kMailLinkLimit;
+    if (fits)
+        *fits = whole;
+    if (whole)
+        return url;
+    std::string body =
+        "Hello,\n\nthe controller data is too long for this mail text. Please attach the saved file";
+    if (!savedName.empty())
+        body += ": " + savedName;
+    body += "\n\nDevice: " + clean(device, kFallbackDeviceBytes) + "\n";
+    return link(body);
 }
 
 std::string saveFolder() {
