@@ -94,13 +94,18 @@ TEST_F(OpenUrlTest, PassesOnlyMailAndSecureWebLinks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
+        if (!c.opens) {
+            EXPECT_FALSE(kelspende::openUrl(c.url));
+        }
+    }
+    EXPECT_EQ(waitForArgs(std::chrono::milliseconds(300)), "") << "a refused link starts no process";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        if (!c.opens)
+            continue;
         fs::remove(dir / "args");
-        EXPECT_EQ(kelspende::openUrl(c.url), c.opens);
-        const std::string args = waitForArgs(std::chrono::milliseconds(c.opens ? 5000 : 200));
-        if (c.opens)
-            EXPECT_EQ(args, "1\n" + c.url + "\n");
-        else
-            EXPECT_EQ(args, "") << "a refused link starts no process";
+        EXPECT_TRUE(kelspende::openUrl(c.url));
+        EXPECT_EQ(waitForArgs(std::chrono::milliseconds(5000)), "1\n" + c.url + "\n");
     }
 }
 
