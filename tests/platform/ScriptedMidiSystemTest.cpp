@@ -285,6 +285,22 @@ TEST_F(ScriptFile, ParsesPacketLines) {
     system->disposeClient(o.client);
 }
 
+TEST_F(ScriptFile, IsTheProcessWideSystemWhenTheVariableNamesAScript) {
+    writeScript("source virtual Bus\nsource hardware Keys 61\n");
+    const std::string script = (dir / "script").string();
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, so the system is chosen anew
+    EXPECT_EXIT(
+        {
+            ::setenv("KEL_MIDI_SCRIPT", script.c_str(), 1);
+            const auto system = host::midiSystem();
+            const auto sources = system->sources();
+            const bool ok = sources.size() == 2 && system->displayName(sources[1]) == "Keys 61" &&
+                            system->isHardware(sources[1]) && host::midiSystem() == system;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(ScriptedMidiSystemScript, MissingScriptGivesNoSources) {
     const auto system = ScriptedMidiSystem::fromScriptFile("/nonexistent/kel/script");
     EXPECT_TRUE(system->sources().empty());
