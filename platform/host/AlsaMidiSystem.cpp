@@ -386,9 +386,14 @@ private:
 
     // The handle used for listing; opened on first use and again after a failure (a sequencer may appear).
     bool queryHandle() {
-        if (!query && snd_seq_open(&query, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0)
+        if (query)
+            return true;
+        if (snd_seq_open(&query, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) {
             query = nullptr;
-        return query != nullptr;
+            return false;
+        }
+        snd_seq_set_client_name(query, "Kelvara Controller Spende (device list)");
+        return true;
     }
 
     std::mutex mutex; // clients, portOwner, the query handle

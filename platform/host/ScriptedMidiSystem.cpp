@@ -138,22 +138,22 @@ std::shared_ptr<ScriptedMidiSystem> ScriptedMidiSystem::fromScriptFile(const std
         if (keyword == "source") {
             if (system->sources().size() >= kMaxSources)
                 continue;
-            SourceSpec spec;
+            SourceInfo info;
             const std::string kind = takeWord(rest);
             if (kind != "hardware" && kind != "virtual")
                 continue;
-            spec.hardware = kind == "hardware";
+            info.hardware = kind == "hardware";
             std::string afterFlag = rest;
             if (takeWord(afterFlag) == "refusing") {
-                spec.refuseConnect = true;
+                info.refuseConnect = true;
                 rest = afterFlag;
             }
             while (!rest.empty() && isBlank(rest.back()))
                 rest.pop_back();
-            spec.name = rest;
-            const MidiObject id = system->addSource(spec);
+            info.name = rest;
+            const MidiObject id = system->addSource(info);
             std::lock_guard lock(system->stateMutex);
-            system->scripted.emplace_back(system->sourceList.back().spec, id);
+            system->scripted.emplace_back(system->sourceList.back().info, id);
         } else if (keyword == "packets" && !rest.empty()) {
             std::lock_guard lock(system->queueMutex);
             system->packetPath = rest.front() == '/' ? rest : scriptFolder(path) + "/" + rest;
@@ -166,15 +166,15 @@ std::shared_ptr<ScriptedMidiSystem> ScriptedMidiSystem::fromScriptFile(const std
     return system;
 }
 
-MidiObject ScriptedMidiSystem::addSource(const SourceSpec& spec) {
+MidiObject ScriptedMidiSystem::addSource(const SourceInfo& info) {
     MidiObject id = 0;
     {
         std::lock_guard lock(stateMutex);
         id = nextId++;
-        Source source{id, spec};
-        source.spec.name = repairMidiName(spec.name);
-        if (source.spec.name.empty())
-            source.spec.name = "MIDI source " + std::to_string(sourceList.size() + 1);
+        Source source{id, info};
+        source.info.name = repairMidiName(info.name);
+        if (source.info.name.empty())
+            source.info.name = "MIDI source " + std::to_string(sourceList.size() + 1);
         sourceList.push_back(std::move(source));
     }
     post(Action{Action::Added, id, {}});
@@ -199,7 +199,7 @@ void ScriptedMidiSystem::setRefuseConnect(MidiObject source, bool refuse) {
     std::lock_guard lock(stateMutex);
     for (auto& s : sourceList)
         if (s.id == source)
-            s.spec.refuseConnect = refuse;
+            s.info.refuseConnect = refuse;
 }
 
 void ScriptedMidiSystem::send(MidiObject source, const std::vector<uint8_t>& bytes) {
@@ -240,20 +240,20 @@ bool ScriptedMidiSystem::handleLine(const std::string& rawLine) {
         const size_t n = sourceNumber(takeWord(rest));
         if (n == 0 || !rest.empty())
             return false;
-        SourceSpec spec;
+        SourceInfo info;
         MidiObject current = 0;
         {
             std::lock_guard lock(stateMutex);
             if (n > scripted.size())
                 return false;
-            spec = scripted[n - 1].first;
+            info = scripted[n - 1].first;
             current = scripted[n - 1].second;
         }
         if (word == "unplug" && current != 0) {
             removeSource(current);
             current = 0;
         } else if (word == "plug" && current == 0) {
-            current = addSource(spec);
+            current = addSource(info);
         }
         std::lock_guard lock(stateMutex);
         scripted[n - 1].second = current;
@@ -452,7 +452,7 @@ std::string ScriptedMidiSystem::displayName(MidiObject source) {
     std::lock_guard lock(stateMutex);
     for (const auto& s : sourceList)
         if (s.id == source)
-            return s.spec.name;
+            return s.info.name;
     return {};
 }
 
@@ -460,7 +460,7 @@ bool ScriptedMidiSystem::isHardware(MidiObject source) {
     std::lock_guard lock(stateMutex);
     for (const auto& s : sourceList)
         if (s.id == source)
-            return s.spec.hardware;
+            return s.info.hardware;
     return false;
 }
 
@@ -469,7 +469,7 @@ bool ScriptedMidiSystem::connectSource(MidiObject port, MidiObject source) {
     const auto p = std::find_if(ports.begin(), ports.end(), [&](const auto& x) { return x->id == port; });
     const auto s =
         std::find_if(sourceList.begin(), sourceList.end(), [&](const Source& x) { return x.id == source; });
-    if (p == ports.end() || s == sourceList.end() || s->spec.refuseConnect)
+    if (p == ports.end() || s == sourceList.end() || s->info.refuseConnect)
         return false;
     auto& connected = (*p)->connected;
     if (std::find(connected.begin(), connected.end(), source) == connected.end())

@@ -28,7 +28,7 @@ namespace host {
 
 class ScriptedMidiSystem : public MidiSystem {
 public:
-    struct SourceSpec {
+    struct SourceInfo {
         std::string name;
         bool hardware = false;
         bool refuseConnect = false;
@@ -43,7 +43,7 @@ public:
     static std::shared_ptr<ScriptedMidiSystem> fromScriptFile(const std::string& path);
 
     // The source is listed at once; the added notification follows on the system's thread.
-    MidiObject addSource(const SourceSpec& spec);
+    MidiObject addSource(const SourceInfo& info);
     // Unplugs a source at once: it is no longer listed, connections to it end, and packets still queued from
     // it are dropped; the removed notification follows on the system's thread.
     void removeSource(MidiObject source);
@@ -71,7 +71,7 @@ public:
 private:
     struct Source {
         MidiObject id = 0;
-        SourceSpec spec;
+        SourceInfo info;
     };
     struct Port {
         MidiObject id = 0;
@@ -104,7 +104,7 @@ private:
     std::vector<std::unique_ptr<Port>> ports;
     // Sources of the script in its order (for packet lines), with the object each has now (0 while
     // unplugged).
-    std::vector<std::pair<SourceSpec, MidiObject>> scripted;
+    std::vector<std::pair<SourceInfo, MidiObject>> scripted;
 
     // Held while a callback runs, so that disposing waits for a running callback.
     std::mutex deliverMutex;
