@@ -74,6 +74,12 @@ struct Session {
     // The date the reports carry: the date hook's text, or today's date in UTC as YYYY-MM-DD.
     std::string date() const;
 
+    // The mailto: link to the maker's donation address with the readable report as its body; when that would
+    // be longer than kMailLinkLimit (session/MailLink.h), a short body asking to attach savedName instead.
+    // *fits (may be null) tells which one it is. Defined with the other mail pieces in session/MailLink.cpp.
+    std::string mailtoUrl(bool* fits, const std::string& savedName) const;
+    std::string mailSubject() const;
+
 private:
     static std::array<Step, kStepCount> initialSteps();
 };

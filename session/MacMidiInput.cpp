@@ -1,0 +1,163 @@
+// The MIDI input over the platform's MIDI system (host::MidiSystem).
+
+#include "session/MacMidiInput.h"
+
+#include "platform/host/MidiSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace kel::standalone {
+
+struct MacMidiInput::Impl {
+    std::shared_ptr<host::MidiSystem> system;
+    host::MidiObject client = 0;
+    host::MidiObject port = 0;
+    std::vector<host::MidiObject> connected;
+    std::mutex connectedMutex;
+    MacMidiInput* owner = nullptr;
+
+    void readBlock(const host::MidiPacket* packets, size_t count);
+    void notifyBlock(host::MidiNotification id, host::MidiObject child);
+    int connectHardware();
+};
+
+namespace {
+
+constexpr uint8_t kSysExStart = 0xF0;
+
+std::string displayName(host::MidiSystem& system, host::MidiObject endpoint) {
+    return system.displayName(endpoint);
+}
+
+// The packet's arrival on the steady clock; a stamp of 0 means now.
+long long toSteadyNs(const host::MidiSystem& system, uint64_t ts) {
+    const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count();
+    if (ts == 0)
+        return now;
+    const uint64_t host = system.hostTime();
+    // A stamp from the future would wrap around; it counts as now.
+    const uint64_t age = host > ts ? host - ts : 0;
+    return now - static_cast<long long>(std::min<uint64_t>(age, static_cast<uint64_t>(now)));
+}
+
+} // namespace
+
+void MacMidiInput::Impl::readBlock(const host::MidiPacket* packets, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const host::MidiPacket& p = packets[i];
+        if (!owner->onPacket)
+            continue;
+        if (p.length == 0 || !p.bytes || p.bytes[0] == kSysExStart)
+            continue;
+        owner->onPacket(toSteadyNs(*system, p.timeStamp), p.bytes, p.length);
+    }
+}
+
+void MacMidiInput::Impl::notifyBlock(host::MidiNotification id, host::MidiObject child) {
+    if (id == host::MidiNotification::ObjectAdded && owner->allHardware.load()) {
+        connectHardware();
+    } else if (id == host::MidiNotification::ObjectRemoved) {
+        std::lock_guard lock(connectedMutex);
+        std::erase(connected, child);
+    }
+}
+
+int MacMidiInput::Impl::connectHardware() {
+    owner->allHardware = true;
+    std::lock_guard lock(connectedMutex);
+    int count = 0;
+    for (const host::MidiObject source : system->sources()) {
+        if (source == 0 || !system->isHardware(source))
+            continue;
+        ++count;
+        if (std::find(connected.begin(), connected.end(), source) == connected.end() &&
+            system->connectSource(port, source))
+            connected.push_back(source);
+    }
+    return count;
+}
+
+MacMidiInput::MacMidiInput() = default;
+
+MacMidiInput::~MacMidiInput() {
+    stop();
+    onPacket = nullptr;
+}
+
+bool MacMidiInput::start(const std::string& clientName) {
+    if (started)
+        return true;
+    auto fresh = std::make_unique<Impl>();
+    fresh->system = host::midiSystem();
+    fresh->owner = this;
+    Impl* raw = fresh.get();
+    fresh->client =
+        fresh->system->createClient(clientName, [raw](host::MidiNotification id, host::MidiObject child) {
+            raw->notifyBlock(id, child);
+        });
+    if (fresh->client == 0)
+        return false;
+    fresh->port = fresh->system->createInputPort(
+        fresh->client, "In",
+        [raw](const host::MidiPacket* packets, size_t count) { raw->readBlock(packets, count); });
+    if (fresh->port == 0) {
+        fresh->system->disposeClient(fresh->client);
+        return false;
+    }
+    impl = std::move(fresh);
+    started = true;
+    return true;
+}
+
+void MacMidiInput::stop() {
+    if (!started || !impl)
+        return;
+    allHardware.exchange(false);
+    impl->system->disposePort(impl->port);
+    impl->system->disposeClient(impl->client);
+    impl.reset();
+    started = false;
+}
+
+bool MacMidiInput::connectSource(const std::string& name) {
+    if (!started || !impl)
+        return false;
+    allHardware = false;
+    host::MidiSystem& system = *impl->system;
+    std::lock_guard lock(impl->connectedMutex);
+    for (const host::MidiObject source : impl->connected)
+        system.disconnectSource(impl->port, source);
+    impl->connected.clear();
+    if (name.empty())
+        return true;
+    for (const host::MidiObject source : system.sources()) {
+        if (source == 0 || displayName(system, source) != name)
+            continue;
+        if (system.connectSource(impl->port, source)) {
+            impl->connected.push_back(source);
+            return true;
+        }
+    }
+    return false;
+}
+
+int MacMidiInput::connectHardware() {
+    if (!started || !impl)
+        return -1;
+    return impl->connectHardware();
+}
+
+std::vector<MacMidiInput::Source> MacMidiInput::listSources() {
+    std::vector<Source> list;
+    const std::shared_ptr<host::MidiSystem> system = host::midiSystem();
+    for (const host::MidiObject source : system->sources())
+        if (source != 0)
+            list.push_back({displayName(*system, source), system->isHardware(source)});
+    return list;
+}
+
+} // namespace kel::standalone

@@ -1,0 +1,51 @@
+#pragma once
+// The program's MIDI input: one client with one input port "In", the sources connected to it, and one packet
+// callback that receives every packet with a steady-clock time stamp. Operations run on the main thread; the
+// packet callback runs on the MIDI system's thread and may only be assigned while the input is stopped.
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kel::standalone {
+
+class MacMidiInput {
+public:
+    struct Source {
+        std::string name;
+        bool hardware = false;
+    };
+
+    MacMidiInput();
+    ~MacMidiInput();
+    MacMidiInput(const MacMidiInput&) = delete;
+    MacMidiInput& operator=(const MacMidiInput&) = delete;
+
+    // Creates the client and the input port; true at once when already started.
+    bool start(const std::string& clientName);
+    // Disposes of port and client; once it returns no callback runs. Keeps onPacket.
+    void stop();
+    // Disconnects everything, then connects the first source with exactly this display name that accepts the
+    // connection. "" connects nothing and succeeds.
+    bool connectSource(const std::string& name);
+    // Connects every hardware source, also those added later; the number of hardware sources, -1 when
+    // stopped.
+    int connectHardware();
+    static std::vector<Source> listSources();
+
+    // Called once per packet on the MIDI system's thread: (steady-clock nanoseconds, bytes, length).
+    std::function<void(long long steadyNs, const unsigned char* bytes, int length)> onPacket;
+
+    bool isStarted() const { return started; }
+
+private:
+    struct Impl;
+
+    std::unique_ptr<Impl> impl; // while started
+    bool started = false;
+    std::atomic<bool> allHardware{false};
+};
+
+} // namespace kel::standalone

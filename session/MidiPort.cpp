@@ -1,0 +1,50 @@
+#include "session/MidiPort.h"
+
+#include <algorithm>
+
+namespace kelspende {
+namespace {
+
+constexpr const char* kClientName = "Kelvara Controller Spende";
+
+} // namespace
+
+MidiPort::MidiPort() : input(std::make_unique<kel::standalone::MacMidiInput>()) {}
+
+MidiPort::~MidiPort() {
+    // The input stops before onBytes goes, so no packet can reach a destroyed callback.
+    input->stop();
+}
+
+bool MidiPort::open(const std::string& name) {
+    input->stop();
+    opened = false;
+    input->onPacket = [this](long long, const unsigned char* bytes, int length) {
+        if (onBytes)
+            onBytes(bytes, length);
+    };
+    if (!input->start(kClientName))
+        return false;
+    if (!input->connectSource(name)) {
+        input->stop();
+        return false;
+    }
+    opened = true;
+    return true;
+}
+
+void MidiPort::close() {
+    input->stop();
+    opened = false;
+}
+
+std::vector<MidiDevice> MidiPort::list() {
+    std::vector<MidiDevice> devices;
+    for (const auto& source : kel::standalone::MacMidiInput::listSources())
+        devices.push_back({source.name, source.hardware});
+    std::stable_sort(devices.begin(), devices.end(),
+                     [](const MidiDevice& a, const MidiDevice& b) { return a.hardware && !b.hardware; });
+    return devices;
+}
+
+} // namespace kelspende

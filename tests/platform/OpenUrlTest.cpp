@@ -1,0 +1,194 @@
+#include "platform/mac/OpenUrl.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A stub launcher named xdg-open in a folder that is the whole PATH.
+class OpenUrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/kel-openurl-XXXXXX";
+        ASSERT_NE(::mkdtemp(templ), nullptr);
+        dir = templ;
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        ::setenv("PATH", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        const std::string pid = readFile(dir / "pid");
+        if (!pid.empty())
+            ::kill(std::atoi(pid.c_str()), SIGKILL);
+        ::setenv("PATH", savedPath.c_str(), 1);
+        fs::remove_all(dir);
+    }
+
+    // The stub writes its pid and its arguments (count, then one a line), prints to both streams, then runs
+    // tail.
+    void writeLauncher(const std::string& tail, const std::string& interpreter = "/bin/sh") {
+        const fs::path launcher = dir / "xdg-open";
+        std::ofstream(launcher) << "#!" << interpreter << "\n"
+                                << "echo $$ > '" << (dir / "pid").string() << "'\n"
+                                << "printf '%s\\n' \"$#\" \"$@\" > '" << (dir / "args.tmp").string() << "'\n"
+                                << "/bin/mv '" << (dir / "args.tmp").string() << "' '"
+                                << (dir / "args").string() << "'\n"
+                                << "echo launcher-noise; echo launcher-noise >&2\n"
+                                << tail << "\n";
+        fs::permissions(launcher, fs::perms::owner_all);
+    }
+
+    // The arguments the stub saw, or "" when it did not run within the time.
+    std::string waitForArgs(std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            if (fs::exists(dir / "args"))
+                return readFile(dir / "args");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return {};
+    }
+
+    fs::path dir;
+    std::string savedPath;
+};
+
+TEST_F(OpenUrlTest, PassesOnlyMailAndSecureWebLinks) {
+    writeLauncher("");
+    struct Case {
+        std::string url;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"mailto:controller-spende@kelvara.example?subject=x", true},
+        {"https://kelvara.example/", true},
+        {"", false},
+        {"http://kelvara.example/", false},
+        {"HTTPS://kelvara.example/", false},
+        {"Mailto:someone@kelvara.example", false},
+        {"file:///etc/passwd", false},
+        {" https://kelvara.example/", false},
+        {"mailto", false},
+        {"https:/x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        if (!c.opens) {
+            EXPECT_FALSE(kelspende::openUrl(c.url));
+        }
+    }
+    EXPECT_EQ(waitForArgs(std::chrono::milliseconds(300)), "") << "a refused link starts no process";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        if (!c.opens)
+            continue;
+        fs::remove(dir / "args");
+        EXPECT_TRUE(kelspende::openUrl(c.url));
+        EXPECT_EQ(waitForArgs(std::chrono::milliseconds(5000)), "1\n" + c.url + "\n");
+    }
+}
+
+TEST_F(OpenUrlTest, HandsTheLinkOverAsOneArgumentWithoutAShell) {
+    writeLauncher("");
+    const std::string url =
+        "https://kelvara.example/a b;touch '" + (dir / "pwned").string() + "' $(id) `id` \"q\"";
+    ASSERT_TRUE(kelspende::openUrl(url));
+    EXPECT_EQ(waitForArgs(std::chrono::milliseconds(5000)), "1\n" + url + "\n");
+    EXPECT_FALSE(fs::exists(dir / "pwned"));
+}
+
+TEST_F(OpenUrlTest, ASlowLauncherDoesNotBlockAndLeavesNoZombie) {
+    writeLauncher("/bin/sleep 5");
+    const auto start = Clock::now();
+    ASSERT_TRUE(kelspende::openUrl("https://kelvara.example/"));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(waitForArgs(std::chrono::milliseconds(5000)), "");
+    int status = 0;
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left, running or dead";
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(OpenUrlTest, LauncherOutputStaysOffTheProgramsStreams) {
+    writeLauncher("");
+    const fs::path captured = dir / "captured";
+    const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    std::fflush(nullptr);
+    const int savedOut = ::dup(1), savedErr = ::dup(2);
+    ::dup2(file, 1);
+    ::dup2(file, 2);
+    const bool opened = kelspende::openUrl("https://kelvara.example/");
+    const std::string args = waitForArgs(std::chrono::milliseconds(5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the stub prints right after its arguments
+    ::dup2(savedOut, 1);
+    ::dup2(savedErr, 2);
+    ::close(savedOut);
+    ::close(savedErr);
+    ::close(file);
+    EXPECT_TRUE(opened);
+    EXPECT_NE(args, "");
+    EXPECT_EQ(readFile(captured), "");
+}
+
+TEST_F(OpenUrlTest, MissingLauncherGivesFalse) {
+    EXPECT_FALSE(kelspende::openUrl("https://kelvara.example/"));
+    ::setenv("PATH", "", 1);
+    EXPECT_FALSE(kelspende::openUrl("https://kelvara.example/"));
+}
+
+TEST_F(OpenUrlTest, LauncherThatCannotStartGivesFalse) {
+    writeLauncher("", "/nonexistent/interpreter");
+    EXPECT_FALSE(kelspende::openUrl("https://kelvara.example/"));
+    fs::permissions(dir / "xdg-open", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(kelspende::openUrl("https://kelvara.example/")) << "not executable";
+}
+
+TEST_F(OpenUrlTest, TheLauncherInheritsNoDescriptor) {
+    // Without close-on-exec, as a careless library might leave it; far above what the shell uses itself.
+    const int null = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    const int held = ::fcntl(null, F_DUPFD, 200);
+    ::close(null);
+    ASSERT_GE(held, 200);
+    const std::string fdsTmp = (dir / "fds.tmp").string();
+    writeLauncher("/bin/ls /proc/$$/fd > '" + fdsTmp + "'; /bin/mv '" + fdsTmp + "' '" +
+                  (dir / "fds").string() + "'");
+    ASSERT_TRUE(kelspende::openUrl("https://kelvara.example/"));
+    ASSERT_NE(waitForArgs(std::chrono::milliseconds(5000)), "");
+    std::string fds;
+    for (int i = 0; i < 500 && fds.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        fds = readFile(dir / "fds");
+    }
+    ::close(held);
+    std::istringstream in(fds);
+    std::string fd;
+    int inherited = 0;
+    while (in >> fd)
+        inherited += std::atoi(fd.c_str()) == held;
+    EXPECT_EQ(inherited, 0) << fds;
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "session/MidiPort.h"
+#include "session/MacMidiInput.h"
+
+#include "platform/host/ScriptedMidiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using host::MidiObject;
+using Bytes = std::vector<uint8_t>;
+
+// Records the sources the MIDI input disconnects.
+class SpySystem : public host::ScriptedMidiSystem {
+public:
+    bool disconnectSource(MidiObject port, MidiObject source) override {
+        std::lock_guard lock(spyMutex);
+        disconnected.push_back(source);
+        return ScriptedMidiSystem::disconnectSource(port, source);
+    }
+    std::vector<MidiObject> disconnects() {
+        std::lock_guard lock(spyMutex);
+        return disconnected;
+    }
+
+private:
+    std::mutex spyMutex;
+    std::vector<MidiObject> disconnected;
+};
+
+class MidiPortTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        system = std::make_shared<SpySystem>();
+        host::installMidiSystem(system);
+    }
+    void TearDown() override { host::installMidiSystem(nullptr); }
+
+    // Installs a byte collector on the port (while it is closed).
+    void collect(kelspende::MidiPort& port) {
+        port.onBytes = [this](const uint8_t* bytes, int length) {
+            std::lock_guard lock(mutex);
+            received.emplace_back(bytes, bytes + length);
+        };
+    }
+    std::vector<Bytes> take() {
+        system->flush();
+        std::lock_guard lock(mutex);
+        return std::exchange(received, {});
+    }
+
+    std::shared_ptr<SpySystem> system;
+    std::mutex mutex;
+    std::vector<Bytes> received;
+};
+
+std::vector<std::string> names(const std::vector<kelspende::MidiDevice>& devices) {
+    std::vector<std::string> out;
+    for (const auto& d : devices)
+        out.push_back(d.name);
+    return out;
+}
+
+TEST_F(MidiPortTest, ListsHardwareFirstInAStableOrder) {
+    system->addSource({"IAC Bus 1", false, false});
+    system->addSource({"Keys 61", true, false});
+    system->addSource({"Bus 2", false, false});
+    system->addSource({"Pads", true, false});
+    system->addSource({"Keys 61", true, false});
+    const auto devices = kelspende::MidiPort::list();
+    EXPECT_EQ(names(devices), (std::vector<std::string>{"Keys 61", "Pads", "Keys 61", "IAC Bus 1", "Bus 2"}));
+    EXPECT_TRUE(devices[0].hardware);
+    EXPECT_FALSE(devices[3].hardware);
+}
+
+TEST_F(MidiPortTest, OpensASourceByItsExactName) {
+    const MidiObject keys = system->addSource({"Keys 61", true, false});
+    const MidiObject other = system->addSource({"keys 61", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    EXPECT_FALSE(port.open("Keys"));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.open("Keys 61 "));
+    ASSERT_TRUE(port.open("Keys 61"));
+    EXPECT_TRUE(port.isOpen());
+    system->send(keys, {0xB0, 7, 100});
+    system->send(other, {0xB0, 8, 1});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0xB0, 7, 100}}));
+}
+
+TEST_F(MidiPortTest, EmptyNameOpensWithNothingConnected) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    EXPECT_TRUE(port.open(""));
+    EXPECT_TRUE(port.isOpen());
+    system->send(keys, {0x90, 1, 1});
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(MidiPortTest, ReopeningDisconnectsThePreviousSource) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    const MidiObject pads = system->addSource({"Pads", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    ASSERT_TRUE(port.open("Keys"));
+    ASSERT_TRUE(port.open("Pads"));
+    system->send(keys, {0x90, 1, 1});
+    system->send(pads, {0x90, 2, 2});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 2, 2}}));
+    port.close();
+    EXPECT_FALSE(port.isOpen());
+    system->send(pads, {0x90, 3, 3});
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(MidiPortTest, UnpluggedSourceIsForgottenAndNotReconnected) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    ASSERT_TRUE(port.open("Keys"));
+    system->removeSource(keys);
+    system->flush();
+    EXPECT_TRUE(kelspende::MidiPort::list().empty());
+    EXPECT_TRUE(port.isOpen()) << "the port stays open with nothing connected";
+    const MidiObject again = system->addSource({"Keys", true, false});
+    system->send(again, {0x90, 1, 1});
+    EXPECT_TRUE(take().empty()) << "no automatic reconnection";
+    ASSERT_TRUE(port.input->connectSource(""));
+    EXPECT_TRUE(system->disconnects().empty()) << "the removed source is not disconnected again";
+}
+
+TEST_F(MidiPortTest, SkipsASourceThatRefusesForTheNextOfTheSameName) {
+    const MidiObject broken = system->addSource({"Keys", true, true});
+    const MidiObject good = system->addSource({"Keys", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    ASSERT_TRUE(port.open("Keys"));
+    system->send(broken, {0x90, 1, 1});
+    system->send(good, {0x90, 2, 2});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 2, 2}}));
+}
+
+TEST_F(MidiPortTest, OpenFailsWhenEverySourceOfTheNameRefuses) {
+    system->addSource({"Keys", true, true});
+    kelspende::MidiPort port;
+    EXPECT_FALSE(port.open("Keys"));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.input->isStarted()) << "a failed open leaves no client behind";
+}
+
+TEST_F(MidiPortTest, OpenPortWithoutCallbackDropsPackets) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    kelspende::MidiPort port;
+    ASSERT_TRUE(port.open("Keys"));
+    system->send(keys, {0x90, 1, 1});
+    system->flush();
+    SUCCEED();
+}
+
+TEST_F(MidiPortTest, DestroyingThePortWhileTheSystemSendsIsSafe) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    std::atomic<int> delivered{0};
+    std::atomic<bool> destroyed{false};
+    std::atomic<int> late{0};
+    auto port = std::make_unique<kelspende::MidiPort>();
+    port->onBytes = [&](const uint8_t*, int) {
+        if (destroyed.load())
+            ++late;
+        ++delivered;
+    };
+    ASSERT_TRUE(port->open("Keys"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> sentAfter{0};
+    std::thread sender([&] {
+        for (int i = 0; !stop.load(); ++i) {
+            system->send(keys, {0xB0, 1, static_cast<uint8_t>(i & 0x7F)});
+            if (destroyed.load())
+                ++sentAfter;
+            if (i % 64 == 0)
+                std::this_thread::yield();
+        }
+    });
+    while (delivered.load() < 100)
+        std::this_thread::yield();
+    port.reset();
+    destroyed = true;
+    while (sentAfter.load() < 1000)
+        std::this_thread::yield();
+    stop = true;
+    sender.join();
+    system->flush();
+    EXPECT_EQ(late.load(), 0);
+}
+
+class MacMidiInputTest : public MidiPortTest {};
+
+TEST_F(MacMidiInputTest, StartTwiceKeepsTheFirstClient) {
+    kel::standalone::MacMidiInput input;
+    EXPECT_EQ(input.connectHardware(), -1);
+    EXPECT_FALSE(input.connectSource(""));
+    EXPECT_TRUE(input.start("one"));
+    EXPECT_TRUE(input.start("two"));
+    input.stop();
+    input.stop();
+    EXPECT_FALSE(input.isStarted());
+    EXPECT_TRUE(input.start("three"));
+}
+
+TEST_F(MacMidiInputTest, ConnectHardwareAlsoTakesSourcesAddedLater) {
+    system->addSource({"Keys", true, false});
+    system->addSource({"IAC", false, false});
+    kel::standalone::MacMidiInput input;
+    std::mutex m;
+    std::vector<Bytes> got;
+    input.onPacket = [&](long long, const unsigned char* b, int n) {
+        std::lock_guard lock(m);
+        got.emplace_back(b, b + n);
+    };
+    ASSERT_TRUE(input.start("t"));
+    EXPECT_EQ(input.connectHardware(), 1);
+    const MidiObject later = system->addSource({"Pads", true, false});
+    const MidiObject virt = system->addSource({"Bus", false, false});
+    system->flush(); // the added notification connects it on the system's thread
+    system->send(later, {0x90, 5, 5});
+    system->send(virt, {0x90, 6, 6});
+    system->flush();
+    std::lock_guard lock(m);
+    EXPECT_EQ(got, (std::vector<Bytes>{{0x90, 5, 5}}));
+}
+
+TEST_F(MacMidiInputTest, PassesPacketsWholeSkipsEmptyAndSystemExclusiveAndStampsNow) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    kel::standalone::MacMidiInput input;
+    std::mutex m;
+    std::vector<Bytes> got;
+    std::vector<long long> stamps;
+    input.onPacket = [&](long long ns, const unsigned char* b, int n) {
+        std::lock_guard lock(m);
+        got.emplace_back(b, b + n);
+        stamps.push_back(ns);
+    };
+    ASSERT_TRUE(input.start("t"));
+    ASSERT_TRUE(input.connectSource("Keys"));
+    const auto before = std::chrono::steady_clock::now().time_since_epoch();
+    system->send(keys, {0xB0, 7, 100, 0xB0, 10, 64});
+    system->send(keys, {});
+    system->send(keys, {0xF0, 0x7E, 0xF7});
+    system->send(keys, {0xC0, 5});
+    system->flush();
+    const auto after = std::chrono::steady_clock::now().time_since_epoch();
+    std::lock_guard lock(m);
+    EXPECT_EQ(got, (std::vector<Bytes>{{0xB0, 7, 100, 0xB0, 10, 64}, {0xC0, 5}}));
+    for (const long long ns : stamps) {
+        EXPECT_GE(ns, std::chrono::duration_cast<std::chrono::nanoseconds>(before).count());
+        EXPECT_LE(ns, std::chrono::duration_cast<std::chrono::nanoseconds>(after).count());
+    }
+}
+
+TEST(MidiPortAlsa, WithoutASequencerListIsEmptyAndOpenFails) {
+    if (::access("/dev/snd/seq", F_OK) == 0)
+        GTEST_SKIP() << "this machine has a sequencer";
+    host::installMidiSystem(host::makeAlsaMidiSystem());
+    kelspende::MidiPort port;
+    EXPECT_TRUE(kelspende::MidiPort::list().empty());
+    EXPECT_FALSE(port.open("Keys 61"));
+    EXPECT_FALSE(port.open(""));
+    EXPECT_FALSE(port.isOpen());
+    host::installMidiSystem(nullptr);
+}
+
+} // namespace
