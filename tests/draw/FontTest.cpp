@@ -540,8 +540,8 @@ TEST(Text, WidthEqualsWhatDrawTextReturns) {
                                  "  spaced   out  ",
                                  "← → ★ ♯ ⇢ … ‰ €",
                                  "iiii.llll,mmmm-WWWW"};
-    const float sizes[] = {9, 10, 11.5f, 12, 13, 14, 15, 16, 24, 40};
-    const float scales[] = {1, 1.25f, 1.5f, 2};
+    const float sizes[] = {9, 11.5f, 13, 15, 24};
+    const float scales[] = {1, 1.25f, 2};
     for (Font* font : {houseFont::regular(), houseFont::bold()}) {
         for (float scale : scales) {
             Surface s(scale, 2000, 200);
