@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -726,4 +727,26 @@ TEST(Text, SnappedLettersKeepWholePixelGaps) {
         for (int g : gaps)
             EXPECT_GE(g, c.minGap);
     }
+}
+
+TEST(Text, SmallPunctuationSitsOnWholePixels) {
+    setFontHinting(false);
+    Font font(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
+    Surface s(1);
+    auto phasesOf = [&](std::int32_t px, std::int32_t c) {
+        std::set<std::int64_t> phases;
+        for (const auto& [key, glyph] : font.world->atlases.at(World::atlasKey(px, false)).glyphs)
+            if (key / 4 == c)
+                phases.insert(key % 4);
+        return phases;
+    };
+    for (float x : {0.0f, 0.25f, 0.5f, 0.75f, 0.3f, 0.9f}) {
+        font.drawText(s.canvas, "a,b-c", x, 30, 12, 0xffffffffu);
+        font.drawText(s.canvas, "a,b-c", x, 60, 16, 0xffffffffu);
+    }
+    EXPECT_EQ(phasesOf(12, ','), std::set<std::int64_t>{0});
+    EXPECT_EQ(phasesOf(12, '-'), std::set<std::int64_t>{0});
+    EXPECT_GT(phasesOf(12, 'b').size(), 1u);
+    EXPECT_GT(phasesOf(16, ',').size(), 1u);
+    setFontHinting(true);
 }
