@@ -47,7 +47,7 @@ const char* const texts_bg[kKeyCount] = {
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
     "Ударете всеки пад веднъж, един след друг, винаги в един и същи ред, например започвайки от долу вляво.",
     // How many does the device have?
-    "Колко има устройството?",
+    "Колко такива има устройството?",
     // I agree that my data is used as described.
     "Съгласен съм данните ми да се използват, както е описано.",
     // Kelvara Controller Donation
@@ -73,7 +73,7 @@ const char* const texts_bg[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Нямате пощенска програма? Натиснете „Запис на файл“ и прикачете файла към писмо до {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Няма реакция? Контролата вероятно е в крайно положение – завъртете я в обратна посока.",
+    "Няма реакция? Регулаторът вероятно е в крайно положение – завъртете го в обратна посока.",
     // Note {0}
     "Нота {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -139,7 +139,7 @@ const char* const texts_cs[kKeyCount] = {
     // Wheels and pedals
     "Kolečka a pedály",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Poštovní program byl požádán o otevření zprávy. Přečtěte si text a odešlete ho, nebo zprávu zavřete a "
+    "Zpráva byla předána vašemu poštovnímu programu. Přečtěte si text a odešlete ho, nebo zprávu zavřete a "
     "tím odeslání zrušíte.",
     // channel {0}
     "kanál {0}",

@@ -18,7 +18,7 @@ const char* const texts_da[kKeyCount] = {
     // Capture
     "Registrering",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Tilslut din controller. Den bliver fundet, så snart den er sat i.",
+    "Tilslut din controller. Den genkendes, så snart den er sat i.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Indhold: enhedens navn, den firmware og den tilstand, du skriver, styresystemets navn, "
@@ -137,14 +137,13 @@ const char* const texts_da[kKeyCount] = {
     // Wheels and pedals
     "Hjul og pedaler",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Dit mailprogram er blevet bedt om at åbne mailen. Læs teksten og send den, eller luk den for at "
-    "annullere.",
+    "Mailen er givet videre til dit mailprogram. Læs teksten og send den, eller luk den for at annullere.",
     // channel {0}
     "kanal {0}",
     // endless
     "endeløs",
     // {0} controls found
-    "{0} betjeningselementer fundet",
+    "Fundne betjeningselementer: {0}",
 };
 
 } // namespace kelspendetexte

@@ -22,7 +22,7 @@ const char* const texts_de[kKeyCount] = {
     "Schließen Sie Ihren Controller an. Er wird erkannt, sobald er eingesteckt ist.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
-    "Inhalt: Gerätename, die von Ihnen eingegebene Firmware und der Modus, der Name des Betriebssystems, die "
+    "Inhalt: Gerätename, Ihre Angaben zu Firmware und Modus, der Name des Betriebssystems, die "
     "Programmversion, das Datum und die MIDI-Nummern der Bedienelemente, die Sie bewegen. Keine Audiodaten, "
     "keine Dateien, kein Konto.",
     // Copied to the clipboard.
@@ -35,7 +35,7 @@ const char* const texts_de[kKeyCount] = {
     // Device
     "Gerät",
     // Device name (as it should be listed)
-    "Gerätename (so, wie er aufgeführt werden soll)",
+    "Gerätename (wie er in der Liste erscheinen soll)",
     // Do this step again
     "Schritt wiederholen",
     // Faders
@@ -80,7 +80,7 @@ const char* const texts_de[kKeyCount] = {
     // Note {0}
     "Note {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
-    "Dieses Programm sendet nichts. Ihr Mailprogramm öffnet sich nur, wenn Sie die Schaltfläche drücken.",
+    "Dieses Programm sendet nichts. Ihr Mailprogramm öffnet sich nur, wenn Sie auf die Schaltfläche klicken.",
     // Nothing received yet. Move a control on the device.
     "Noch nichts empfangen. Bewegen Sie ein Bedienelement am Gerät.",
     // Other device? Choose it here.
@@ -149,7 +149,7 @@ const char* const texts_de[kKeyCount] = {
     // endless
     "endlos",
     // {0} controls found
-    "{0} Bedienelemente gefunden",
+    "Gefundene Bedienelemente: {0}",
 };
 
 } // namespace kelspendetexte

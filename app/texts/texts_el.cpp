@@ -150,7 +150,7 @@ const char* const texts_el[kKeyCount] = {
     // endless
     "ατέρμονο",
     // {0} controls found
-    "{0} χειριστήρια βρέθηκαν",
+    "Χειριστήρια που βρέθηκαν: {0}",
 };
 
 } // namespace kelspendetexte

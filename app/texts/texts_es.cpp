@@ -22,8 +22,8 @@ const char* const texts_es[kKeyCount] = {
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Contenido: nombre del dispositivo, el firmware y el modo que usted escribe, el nombre del sistema "
-    "operativo, la versión del programa, la fecha y los números MIDI de los controles que mueve. Nada de "
-    "audio, archivos ni cuentas.",
+    "operativo, la versión del programa, la fecha y los números MIDI de los controles que mueve. Sin audio, "
+    "sin archivos, sin cuenta.",
     // Copied to the clipboard.
     "Copiado al portapapeles.",
     // Copy text
@@ -89,7 +89,7 @@ const char* const texts_es[kKeyCount] = {
     "Pitch bend",
     // Press each button once: transport, scene and program buttons. Skip this step if the device has none.
     "Pulse cada botón una vez: botones de transporte, de escena y de programa. Omita este paso si el "
-    "dispositivo no tiene.",
+    "dispositivo no tiene ninguno.",
     // Pressure
     "Aftertouch",
     // Privacy
@@ -140,14 +140,13 @@ const char* const texts_es[kKeyCount] = {
     // Wheels and pedals
     "Ruedas y pedales",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Se ha pedido a su programa de correo que abra el mensaje. Lea el texto y envíelo, o ciérrelo para "
-    "cancelar.",
+    "El mensaje se ha pasado a su programa de correo. Lea el texto y envíelo, o ciérrelo para cancelar.",
     // channel {0}
     "canal {0}",
     // endless
     "sin fin",
     // {0} controls found
-    "{0} controles encontrados",
+    "Controles encontrados: {0}",
 };
 
 } // namespace kelspendetexte

@@ -18,7 +18,7 @@ const char* const texts_et[kKeyCount] = {
     // Capture
     "Tuvastamine",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Ühendage oma kontroller. See tuvastatakse kohe, kui see on ühendatud.",
+    "Ühendage oma kontroller. See tuvastatakse kohe pärast ühendamist.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Sisu: seadme nimi, teie sisestatud püsivara ja režiim, operatsioonisüsteemi nimi, programmi versioon, "
@@ -45,7 +45,8 @@ const char* const texts_et[kKeyCount] = {
     // Found: {0} of {1}
     "Leitud: {0}/{1}",
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
-    "Lööge iga padi pihta üks kord, üksteise järel, alati samas järjekorras, näiteks alustades alt vasakult.",
+    "Lööge iga padja pihta üks kord, üksteise järel, alati samas järjekorras, näiteks alustades alt "
+    "vasakult.",
     // How many does the device have?
     "Mitu neid seadmel on?",
     // I agree that my data is used as described.
@@ -83,7 +84,7 @@ const char* const texts_et[kKeyCount] = {
     // Other device? Choose it here.
     "Muu seade? Valige see siit.",
     // Pads
-    "Padid",
+    "Padjad",
     // Pitch bend
     "Pitch bend",
     // Press each button once: transport, scene and program buttons. Skip this step if the device has none.

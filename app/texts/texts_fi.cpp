@@ -98,7 +98,7 @@ const char* const texts_fi[kKeyCount] = {
     "Ohjelma {0}",
     // Purpose: your mapping helps us add this controller to the device profiles of the KV plug-ins. A profile
     // may be published without your name.
-    "Tarkoitus: kartoituksesi auttaa meitä lisäämään tämän ohjaimen KV-laajennusten laiteprofiileihin. "
+    "Tarkoitus: MIDI-määrityksesi auttaa meitä lisäämään tämän ohjaimen KV-laajennusten laiteprofiileihin. "
     "Profiili voidaan julkaista ilman nimeäsi.",
     // Readable
     "Luettava",
@@ -121,7 +121,7 @@ const char* const texts_fi[kKeyCount] = {
     // The device could not be opened. Is another program using it?
     "Laitetta ei voitu avata. Käyttääkö sitä jokin toinen ohjelma?",
     // The device is in factory state: no own mapping or preset is loaded.
-    "Laite on tehdasasetuksissa: omaa kartoitusta tai esiasetusta ei ole ladattu.",
+    "Laite on tehdasasetuksissa: omaa määritystä tai esiasetusta ei ole ladattu.",
     // The file could not be saved.
     "Tiedostoa ei voitu tallentaa.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.
@@ -139,11 +139,11 @@ const char* const texts_fi[kKeyCount] = {
     // Wheels and pedals
     "Pyörät ja pedaalit",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Sähköpostiohjelmaasi pyydettiin avaamaan viesti. Lue teksti ja lähetä se tai peruuta sulkemalla viesti.",
+    "Viesti välitettiin sähköpostiohjelmallesi. Lue teksti ja lähetä se tai peruuta sulkemalla viesti.",
     // channel {0}
     "kanava {0}",
     // endless
-    "päätön",
+    "loputon",
     // {0} controls found
     "Löydettyjä säätimiä: {0}",
 };

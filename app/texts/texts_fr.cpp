@@ -6,7 +6,7 @@ namespace kelspendetexte {
 
 const char* const texts_fr[kKeyCount] = {
     // 1. Press 'Send by e-mail'. Your mail program opens with the text filled in.
-    "1. Cliquez sur « Envoyer par e-mail ». Votre logiciel de messagerie s’ouvre avec le texte déjà rempli.",
+    "1. Cliquez sur « Envoyer par e-mail ». Votre logiciel de messagerie s’ouvre avec le texte prérempli.",
     // 2. Read the text. Press send in your mail program, or close the mail to cancel.
     "2. Relisez le texte. Envoyez-le depuis votre messagerie, ou fermez le message pour annuler.",
     // Back
@@ -68,8 +68,8 @@ const char* const texts_fr[kKeyCount] = {
     "sa première valeur arrive.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
-    "Actionnez la molette de pitch bend et la molette de modulation. Appuyez sur une pédale si elle est "
-    "branchée. Passez cette étape s’il n’y en a pas.",
+    "Actionnez la molette de pitch bend et la molette de modulation. Enfoncez une pédale si vous en avez "
+    "branché une. Passez cette étape s’il n’y en a pas.",
     // Next step
     "Étape suivante",
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
@@ -82,7 +82,7 @@ const char* const texts_fr[kKeyCount] = {
     // Nothing is sent by this program. Your mail program only opens when you press the button.
     "Ce programme n’envoie rien. Votre messagerie ne s’ouvre que lorsque vous cliquez sur le bouton.",
     // Nothing received yet. Move a control on the device.
-    "Rien reçu pour l’instant. Manipulez une commande de l’appareil.",
+    "Rien n’a encore été reçu. Manipulez une commande de l’appareil.",
     // Other device? Choose it here.
     "Autre appareil ? Choisissez-le ici.",
     // Pads
@@ -142,14 +142,14 @@ const char* const texts_fr[kKeyCount] = {
     // Wheels and pedals
     "Molettes et pédales",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Votre messagerie a été invitée à ouvrir le message. Relisez le texte et envoyez-le, ou fermez-le pour "
+    "Le message a été transmis à votre messagerie. Relisez le texte et envoyez-le, ou fermez-le pour "
     "annuler.",
     // channel {0}
     "canal {0}",
     // endless
     "sans fin",
     // {0} controls found
-    "{0} commandes trouvées",
+    "Commandes trouvées : {0}",
 };
 
 } // namespace kelspendetexte

@@ -149,7 +149,7 @@ const char* const texts_ga[kKeyCount] = {
     // endless
     "gan stad",
     // {0} controls found
-    "{0} rialtán aimsithe",
+    "Rialtáin aimsithe: {0}",
 };
 
 } // namespace kelspendetexte

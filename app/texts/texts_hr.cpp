@@ -139,8 +139,8 @@ const char* const texts_hr[kKeyCount] = {
     // Wheels and pedals
     "Kotačići i pedale",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Vaš program za e-poštu zamoljen je da otvori poruku. Pročitajte tekst i pošaljite ga ili ga zatvorite "
-    "da biste odustali.",
+    "Poruka je predana vašem programu za e-poštu. Pročitajte tekst i pošaljite ga ili zatvorite poruku da "
+    "biste odustali.",
     // channel {0}
     "kanal {0}",
     // endless

@@ -99,8 +99,8 @@ const char* const texts_hu[kKeyCount] = {
     "Program {0}",
     // Purpose: your mapping helps us add this controller to the device profiles of the KV plug-ins. A profile
     // may be published without your name.
-    "Cél: a hozzárendelése segít nekünk felvenni ezt a kontrollert a KV bővítmények eszközprofiljai közé. "
-    "Egy profil az Ön neve nélkül is közzétehető.",
+    "Cél: az Ön hozzárendelése segít nekünk felvenni ezt a kontrollert a KV bővítmények eszközprofiljai "
+    "közé. Egy profil az Ön neve nélkül is közzétehető.",
     // Readable
     "Olvasható",
     // Refresh list
@@ -140,8 +140,8 @@ const char* const texts_hu[kKeyCount] = {
     // Wheels and pedals
     "Kerekek és pedálok",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "A levél átadva a levelezőprogramnak. Olvassa el a szöveget, és küldje el, vagy a megszakításhoz zárja "
-    "be.",
+    "A levelet átadtuk a levelezőprogramnak. Olvassa el a szöveget, és küldje el, vagy a megszakításhoz "
+    "zárja be.",
     // channel {0}
     "csatorna {0}",
     // endless

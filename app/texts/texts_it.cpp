@@ -18,7 +18,7 @@ const char* const texts_it[kKeyCount] = {
     // Capture
     "Rilevamento",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Collega il controller. Viene riconosciuto non appena è collegato.",
+    "Collega il controller. Viene riconosciuto non appena lo inserisci.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Contenuto: nome del dispositivo, firmware e modalità che inserisci, nome del sistema operativo, "
@@ -39,7 +39,7 @@ const char* const texts_it[kKeyCount] = {
     // Faders
     "Fader",
     // Finish
-    "Fine",
+    "Termina",
     // Firmware version (optional)
     "Versione firmware (facoltativa)",
     // Found: {0} of {1}
@@ -121,7 +121,7 @@ const char* const texts_it[kKeyCount] = {
     // The device could not be opened. Is another program using it?
     "Impossibile aprire il dispositivo. È in uso da un altro programma?",
     // The device is in factory state: no own mapping or preset is loaded.
-    "Il dispositivo è nello stato di fabbrica: nessuna mappatura o preset personale caricato.",
+    "Il dispositivo è nello stato di fabbrica: non è caricata nessuna mappatura o preset personale.",
     // The file could not be saved.
     "Impossibile salvare il file.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.
@@ -140,14 +140,14 @@ const char* const texts_it[kKeyCount] = {
     // Wheels and pedals
     "Rotelle e pedali",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Il programma di posta è stato invitato ad aprire il messaggio. Leggi il testo e invialo, oppure "
-    "chiudilo per annullare.",
+    "Il messaggio è stato passato al tuo programma di posta. Leggi il testo e invialo, oppure chiudilo per "
+    "annullare.",
     // channel {0}
     "canale {0}",
     // endless
     "infinito",
     // {0} controls found
-    "{0} controlli trovati",
+    "Controlli trovati: {0}",
 };
 
 } // namespace kelspendetexte

@@ -22,8 +22,8 @@ const char* const texts_lv[kKeyCount] = {
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Saturs: ierīces nosaukums, jūsu ievadītā aparātprogrammatūra un režīms, operētājsistēmas nosaukums, "
-    "programmas versija, datums un to vadīklu MIDI numuri, kuras kustināt. Nekāda audio, nekādu failu, "
-    "nekāda konta.",
+    "programmas versija, datums un to vadīklu MIDI numuri, kuras kustināt. Bez audio, bez failiem, bez "
+    "konta.",
     // Copied to the clipboard.
     "Nokopēts starpliktuvē.",
     // Copy text
@@ -61,7 +61,7 @@ const char* const texts_lv[kKeyCount] = {
     // MIDI device
     "MIDI ierīce",
     // Mode or preset on the device (optional)
-    "Ierīces režīms vai iestatījums (nav obligāti)",
+    "Ierīces režīms vai priekšiestatījums (nav obligāti)",
     // Move each fader briefly up and down, one after another. It is counted as soon as its first value
     // arrives.
     "Īsi pabīdiet katru bīdni uz augšu un uz leju, vienu pēc otra. Tas tiek ieskaitīts, tiklīdz pienāk tā "
@@ -122,7 +122,7 @@ const char* const texts_lv[kKeyCount] = {
     // The device could not be opened. Is another program using it?
     "Ierīci neizdevās atvērt. Vai to izmanto cita programma?",
     // The device is in factory state: no own mapping or preset is loaded.
-    "Ierīcei ir rūpnīcas iestatījumi: nav ielādēta neviena paša piesaiste vai iestatījums.",
+    "Ierīcei ir rūpnīcas iestatījumi: nav ielādēta neviena paša piesaiste vai priekšiestatījums.",
     // The file could not be saved.
     "Failu neizdevās saglabāt.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.

@@ -47,7 +47,7 @@ const char* const texts_mt[kKeyCount] = {
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
     "Olqot kull pad darba, wieħed wara l-ieħor, dejjem bl-istess ordni, pereżempju mill-isfel fuq ix-xellug.",
     // How many does the device have?
-    "Kemm għandu l-apparat?",
+    "Kemm għandu minnhom l-apparat?",
     // I agree that my data is used as described.
     "Naqbel li d-data tiegħi tintuża kif deskritt.",
     // Kelvara Controller Donation
@@ -144,7 +144,7 @@ const char* const texts_mt[kKeyCount] = {
     // endless
     "bla tmiem",
     // {0} controls found
-    "Instabu {0} kontrolli",
+    "Kontrolli li nstabu: {0}",
 };
 
 } // namespace kelspendetexte

@@ -29,14 +29,14 @@ const char* const texts_nl[kKeyCount] = {
     // Copy text
     "Tekst kopiëren",
     // Could not open a mail program. Press 'Save file' and attach the file to a mail to {0}.
-    "Kan geen mailprogramma openen. Klik op ‘Bestand opslaan’ en voeg het bestand als bijlage toe aan een "
+    "Kon geen mailprogramma openen. Klik op ‘Bestand opslaan’ en voeg het bestand als bijlage toe aan een "
     "mail aan {0}.",
     // Device
     "Apparaat",
     // Device name (as it should be listed)
     "Apparaatnaam (zoals hij vermeld moet worden)",
     // Do this step again
-    "Deze stap opnieuw",
+    "Deze stap overdoen",
     // Faders
     "Faders",
     // Finish
@@ -118,11 +118,11 @@ const char* const texts_nl[kKeyCount] = {
     // Step {0} of {1}: {2}
     "Stap {0} van {1}: {2}",
     // The device could not be opened. Is another program using it?
-    "Het apparaat kan niet worden geopend. Wordt het door een ander programma gebruikt?",
+    "Het apparaat kon niet worden geopend. Wordt het door een ander programma gebruikt?",
     // The device is in factory state: no own mapping or preset is loaded.
     "Het apparaat staat in de fabrieksinstelling: er is geen eigen mapping of preset geladen.",
     // The file could not be saved.
-    "Het bestand kan niet worden opgeslagen.",
+    "Het bestand kon niet worden opgeslagen.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.
     "De tekst is te lang voor een maillink. {0} is opgeslagen. Voeg dat bestand als bijlage toe aan de mail "
     "die opent.",
@@ -138,14 +138,14 @@ const char* const texts_nl[kKeyCount] = {
     // Wheels and pedals
     "Wielen en pedalen",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Je mailprogramma is gevraagd de mail te openen. Lees de tekst en verstuur hem, of sluit hem om te "
+    "De mail is doorgegeven aan je mailprogramma. Lees de tekst en verstuur hem, of sluit hem om te "
     "annuleren.",
     // channel {0}
     "kanaal {0}",
     // endless
     "eindeloos",
     // {0} controls found
-    "{0} bedieningselementen gevonden",
+    "Gevonden bedieningselementen: {0}",
 };
 
 } // namespace kelspendetexte

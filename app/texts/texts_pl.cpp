@@ -33,7 +33,7 @@ const char* const texts_pl[kKeyCount] = {
     // Device
     "Urządzenie",
     // Device name (as it should be listed)
-    "Nazwa urządzenia (tak, jak ma być podana na liście)",
+    "Nazwa urządzenia (tak, jak ma widnieć na liście)",
     // Do this step again
     "Powtórz ten krok",
     // Faders
@@ -62,8 +62,8 @@ const char* const texts_pl[kKeyCount] = {
     "Tryb lub preset urządzenia (opcjonalnie)",
     // Move each fader briefly up and down, one after another. It is counted as soon as its first value
     // arrives.
-    "Przesuń krótko każdy suwak w górę i w dół, jeden po drugim. Zostaje policzony, gdy tylko nadejdzie jego "
-    "pierwsza wartość.",
+    "Przesuń krótko każdy suwak w górę i w dół, jeden po drugim. Zostanie policzony, gdy tylko nadejdzie "
+    "jego pierwsza wartość.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
     "Porusz kołem pitch bend i kołem modulacji. Naciśnij pedał, jeśli jest podłączony. Pomiń ten krok, jeśli "
@@ -127,7 +127,7 @@ const char* const texts_pl[kKeyCount] = {
     "Tekst jest za długi na link pocztowy. Zapisano {0}. Dołącz ten plik do wiadomości, która się otworzy.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
-    "Przekręć krótko każde pokrętło w jedną i drugą stronę, jedno po drugim. Zostaje policzone, gdy tylko "
+    "Przekręć krótko każde pokrętło w jedną i drugą stronę, jedno po drugim. Zostanie policzone, gdy tylko "
     "nadejdzie jego pierwsza wartość.",
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
@@ -138,8 +138,8 @@ const char* const texts_pl[kKeyCount] = {
     // Wheels and pedals
     "Kółka i pedały",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Poproszono program pocztowy o otwarcie wiadomości. Przeczytaj tekst i wyślij go albo zamknij wiadomość, "
-    "aby anulować.",
+    "Wiadomość została przekazana do programu pocztowego. Przeczytaj tekst i wyślij go albo zamknij "
+    "wiadomość, aby anulować.",
     // channel {0}
     "kanał {0}",
     // endless

@@ -18,7 +18,7 @@ const char* const texts_pt[kKeyCount] = {
     // Capture
     "Captura",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Ligue o seu controlador. É detetado assim que estiver ligado.",
+    "Ligue o seu controlador. É reconhecido assim que for ligado.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Conteúdo: nome do dispositivo, o firmware e o modo que escrever, o nome do sistema operativo, a versão "
@@ -45,7 +45,7 @@ const char* const texts_pt[kKeyCount] = {
     // Found: {0} of {1}
     "Encontrados: {0} de {1}",
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
-    "Toque cada pad uma vez, um após o outro, sempre pela mesma ordem, por exemplo a começar em baixo à "
+    "Toque em cada pad uma vez, um após o outro, sempre pela mesma ordem, por exemplo a começar em baixo à "
     "esquerda.",
     // How many does the device have?
     "Quantos tem o dispositivo?",
@@ -140,14 +140,13 @@ const char* const texts_pt[kKeyCount] = {
     // Wheels and pedals
     "Rodas e pedais",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Foi pedido ao seu programa de e-mail que abrisse a mensagem. Leia o texto e envie-o, ou feche-o para "
-    "cancelar.",
+    "A mensagem foi passada ao seu programa de e-mail. Leia o texto e envie-a, ou feche-a para cancelar.",
     // channel {0}
     "canal {0}",
     // endless
     "sem fim",
     // {0} controls found
-    "{0} controlos encontrados",
+    "Controlos encontrados: {0}",
 };
 
 } // namespace kelspendetexte

@@ -18,7 +18,7 @@ const char* const texts_ro[kKeyCount] = {
     // Capture
     "Detectare",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Conectați controllerul. Este detectat imediat ce este conectat.",
+    "Conectați controllerul. Este detectat imediat după conectare.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Conținut: numele dispozitivului, firmware-ul și modul pe care le introduceți, numele sistemului de "

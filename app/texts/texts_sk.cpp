@@ -138,7 +138,7 @@ const char* const texts_sk[kKeyCount] = {
     // Wheels and pedals
     "Kolieska a pedále",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Poštový program bol požiadaný o otvorenie správy. Prečítajte si text a odošlite ho, alebo správu "
+    "Správa bola odovzdaná vášmu poštovému programu. Prečítajte si text a odošlite ho, alebo správu "
     "zatvorte, čím odoslanie zrušíte.",
     // channel {0}
     "kanál {0}",

@@ -63,7 +63,7 @@ const char* const texts_sl[kKeyCount] = {
     "Način ali prednastavitev naprave (neobvezno)",
     // Move each fader briefly up and down, one after another. It is counted as soon as its first value
     // arrives.
-    "Vsak drsnik na kratko premaknite gor in dol, enega za drugim. Štet je, takoj ko prispe njegova prva "
+    "Vsak drsnik na kratko premaknite gor in dol, enega za drugim. Šteje se, takoj ko prispe njegova prva "
     "vrednost.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
@@ -129,7 +129,7 @@ const char* const texts_sl[kKeyCount] = {
     "odpre.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
-    "Vsak gumb na kratko zavrtite sem in tja, enega za drugim. Štet je, takoj ko prispe njegova prva "
+    "Vsak gumb na kratko zavrtite sem in tja, enega za drugim. Šteje se, takoj ko prispe njegova prva "
     "vrednost.",
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
@@ -140,7 +140,7 @@ const char* const texts_sl[kKeyCount] = {
     // Wheels and pedals
     "Kolesa in pedali",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Vaš poštni program je bil pozvan, naj odpre sporočilo. Preberite besedilo in ga pošljite ali pa ga "
+    "Sporočilo je bilo predano vašemu poštnemu programu. Preberite besedilo in ga pošljite ali pa ga "
     "zaprite, da prekličete.",
     // channel {0}
     "kanal {0}",

@@ -136,14 +136,14 @@ const char* const texts_sv[kKeyCount] = {
     // Wheels and pedals
     "Hjul och pedaler",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "Ditt e-postprogram har ombetts att öppna meddelandet. Läs texten och skicka det, eller stäng det för "
+    "Meddelandet har lämnats över till ditt e-postprogram. Läs texten och skicka det, eller stäng det för "
     "att avbryta.",
     // channel {0}
     "kanal {0}",
     // endless
     "ändlös",
     // {0} controls found
-    "{0} reglage hittade",
+    "{0} reglage hittades",
 };
 
 } // namespace kelspendetexte
