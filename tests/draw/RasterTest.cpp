@@ -1,0 +1,378 @@
+#include "draw/Raster.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <vector>
+
+using namespace kel::raster;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+Image makeImage(int w, int h, Format f = Format::PRGB32) {
+    Image img;
+    EXPECT_TRUE(img.create(w, h, f));
+    return img;
+}
+
+int alphaOf(std::uint32_t px) {
+    return int(px >> 24);
+}
+int redOf(std::uint32_t px) {
+    return int((px >> 16) & 0xff);
+}
+int blueOf(std::uint32_t px) {
+    return int(px & 0xff);
+}
+
+} // namespace
+
+TEST(RasterImage, RefusesSizesOutsideLimitsAndStaysEmpty) {
+    struct Case {
+        int w, h;
+        Format f;
+    } cases[] = {{0, 10, Format::PRGB32},
+                 {10, -1, Format::A8},
+                 {32768, 1, Format::PRGB32},
+                 {1, 40000, Format::A8},
+                 {30000, 30000, Format::PRGB32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Image img;
+        EXPECT_FALSE(img.create(c.w, c.h, c.f));
+        EXPECT_TRUE(img.empty());
+        EXPECT_EQ(img.width(), 0);
+        Context ctx;
+        EXPECT_FALSE(ctx.begin(img));
+        // Every call on a context without a target is a harmless no-op.
+        ctx.fillAll();
+        ctx.fillRect(0, 0, 5, 5);
+        ctx.blitImage(0, 0, img);
+        EXPECT_FALSE(ctx.save());
+    }
+}
+
+TEST(RasterImage, CreatesClearedImagesAndPixelAccessReachesRenderer) {
+    Image img = makeImage(7, 5);
+    EXPECT_EQ(img.pixelAt(3, 3), 0u);
+    {
+        auto px = img.pixels();
+        ASSERT_NE(px.data, nullptr);
+        EXPECT_GE(px.stride, 7 * 4);
+        reinterpret_cast<std::uint32_t*>(px.data + 2 * px.stride)[4] = 0xff00ff00u;
+    }
+    // The written pixel is used as a source by later drawing.
+    Image dst = makeImage(7, 5);
+    Context ctx(dst);
+    ctx.blitImage(0, 0, img);
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(4, 2), 0xff00ff00u);
+    EXPECT_EQ(dst.pixelAt(3, 2), 0u);
+}
+
+TEST(RasterImage, WritesPngThatLibpngReadsBack) {
+    Image img = makeImage(3, 2);
+    {
+        auto px = img.pixels();
+        auto* row0 = reinterpret_cast<std::uint32_t*>(px.data);
+        auto* row1 = reinterpret_cast<std::uint32_t*>(px.data + px.stride);
+        row0[0] = 0xffff0000u;
+        row0[1] = 0xff00ff00u;
+        row0[2] = 0x80000080u; // premultiplied: half-transparent full blue
+        row1[0] = 0;
+        row1[1] = 0xffffffffu;
+        row1[2] = 0xff0000ffu;
+    }
+    auto path =
+        std::filesystem::temp_directory_path() / ("kel-raster-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(img.writePng(path.string()));
+    png_image pi{};
+    pi.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&pi, path.string().c_str()));
+    pi.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(pi));
+    ASSERT_TRUE(png_image_finish_read(&pi, nullptr, buf.data(), 0, nullptr));
+    std::filesystem::remove(path);
+    ASSERT_EQ(pi.width, 3u);
+    ASSERT_EQ(pi.height, 2u);
+    const unsigned char expect[] = {255, 0, 0, 255, 0,   255, 0,   255, 0, 0, 255, 128,
+                                    0,   0, 0, 0,   255, 255, 255, 255, 0, 0, 255, 255};
+    for (int i = 0; i < 24; ++i)
+        EXPECT_NEAR(buf[i], expect[i], 1) << "byte " << i;
+    EXPECT_FALSE(Image().writePng(path.string()));
+}
+
+TEST(RasterContext, RestoreWithoutSaveIsIgnoredAndDrawingGoesOn) {
+    Image img = makeImage(10, 10);
+    Context ctx(img);
+    EXPECT_FALSE(ctx.restore());
+    ASSERT_TRUE(ctx.save());
+    ctx.clipToRect(0, 0, 2, 2);
+    EXPECT_TRUE(ctx.restore());
+    EXPECT_FALSE(ctx.restore());
+    ctx.setFillStyle(Style(0xffff0000u));
+    ctx.fillRect(0, 0, 10, 10);
+    ctx.end();
+    EXPECT_EQ(img.pixelAt(8, 8), 0xffff0000u);
+}
+
+TEST(RasterContext, SaveDepthIsBounded) {
+    Image img = makeImage(2, 2);
+    Context ctx(img);
+    for (int i = 0; i < Context::kMaxSaveDepth; ++i)
+        ASSERT_TRUE(ctx.save());
+    EXPECT_FALSE(ctx.save());
+    EXPECT_EQ(ctx.savedDepth(), Context::kMaxSaveDepth);
+}
+
+TEST(RasterContext, RestoreReturnsTransformStyleAndClip) {
+    Image img = makeImage(10, 10);
+    Context ctx(img);
+    ctx.setFillStyle(Style(0xff0000ffu));
+    ctx.save();
+    ctx.scale(2, 2);
+    ctx.setFillStyle(Style(0xffff0000u));
+    ctx.clipToRect(0, 0, 1, 1);
+    ctx.restore();
+    EXPECT_EQ(ctx.userTransform(), Matrix::identity());
+    ctx.fillRect(0, 0, 10, 10);
+    ctx.end();
+    EXPECT_EQ(img.pixelAt(9, 9), 0xff0000ffu);
+}
+
+TEST(RasterContext, RefusesSingularOrNonFiniteTransforms) {
+    Image img = makeImage(10, 10);
+    Context ctx(img);
+    ASSERT_TRUE(ctx.setTransform(Matrix::scaling(2, 2)));
+    const Matrix bad[] = {{0, 0, 0, 0, 0, 0},
+                          {1, 2, 2, 4, 0, 0},
+                          {kNaN, 0, 0, 1, 0, 0},
+                          {1, 0, 0, 1, std::numeric_limits<double>::infinity(), 0}};
+    for (const Matrix& m : bad)
+        EXPECT_FALSE(ctx.setTransform(m));
+    EXPECT_FALSE(ctx.scale(0, 1));
+    EXPECT_FALSE(ctx.translate(kNaN, 0));
+    EXPECT_EQ(ctx.userTransform(), Matrix::scaling(2, 2));
+    ctx.setFillStyle(Style(0xff00ff00u));
+    ctx.fillRect(kNaN, 0, 5, 5);
+    ctx.fillRect(1, 1, 2, 2);
+    ctx.end();
+    EXPECT_EQ(img.pixelAt(5, 5), 0xff00ff00u);
+    EXPECT_EQ(img.pixelAt(6, 6), 0u);
+}
+
+TEST(RasterContext, FinalTransformIsUserThenMeta) {
+    Image img = makeImage(4, 4);
+    Context ctx(img);
+    ctx.scale(2, 2);
+    ctx.userToMeta();
+    EXPECT_EQ(ctx.userTransform(), Matrix::identity());
+    EXPECT_EQ(ctx.metaTransform(), Matrix::scaling(2, 2));
+    ctx.translate(1, 0);
+    Matrix f = ctx.finalTransform();
+    EXPECT_DOUBLE_EQ(f.m00, 2);
+    EXPECT_DOUBLE_EQ(f.m20, 2); // translation in user units is scaled by the meta transform
+    // A user transform that makes the final one singular is refused too.
+    EXPECT_FALSE(ctx.setTransform({1e-320, 0, 0, 1e-320, 0, 0}));
+}
+
+TEST(RasterContext, StartsWithStrokeWidthOneAndMiterFour) {
+    Image img = makeImage(10, 10);
+    Context ctx(img);
+    EXPECT_EQ(ctx.strokeWidth(), 1.0);
+    EXPECT_EQ(ctx.strokeMiterLimit(), 4.0);
+    ctx.setStrokeStyle(Style(0xffffffffu));
+    ctx.strokeLine(0, 5.5, 10, 5.5);
+    ctx.end();
+    EXPECT_EQ(img.pixelAt(3, 5), 0xffffffffu);
+    EXPECT_EQ(img.pixelAt(3, 4), 0u);
+    EXPECT_EQ(img.pixelAt(3, 6), 0u);
+}
+
+TEST(RasterContext, SourceCopyBlitReplacesOnlyTheImageArea) {
+    Image src = makeImage(4, 4);
+    {
+        Context c(src);
+        c.setFillStyle(Style(0x80ff0000u));
+        c.fillAll();
+    }
+    Image dst = makeImage(10, 10);
+    Context ctx(dst);
+    ctx.setFillStyle(Style(0xff0000ffu));
+    ctx.fillAll();
+    ctx.setCompOp(CompOp::SrcCopy);
+    ctx.blitImage(2, 2, src);
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(3, 3), src.pixelAt(0, 0));
+    EXPECT_EQ(alphaOf(dst.pixelAt(3, 3)), 128);
+    EXPECT_EQ(dst.pixelAt(0, 0), 0xff0000ffu);
+    EXPECT_EQ(dst.pixelAt(8, 8), 0xff0000ffu);
+}
+
+TEST(RasterContext, SourceCopyFillAndClearStayInsideClip) {
+    Image dst = makeImage(10, 10);
+    Context ctx(dst);
+    ctx.setFillStyle(Style(0xff0000ffu));
+    ctx.fillAll();
+    ctx.save();
+    ctx.clipToRect(0, 0, 5, 10);
+    ctx.clearAll();
+    ctx.restore();
+    ctx.setCompOp(CompOp::SrcCopy);
+    ctx.setFillStyle(Style(0x00000000u));
+    ctx.fillRect(8, 8, 1, 1);
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(2, 2), 0u);
+    EXPECT_EQ(dst.pixelAt(7, 2), 0xff0000ffu);
+    EXPECT_EQ(dst.pixelAt(8, 8), 0u);
+    EXPECT_EQ(dst.pixelAt(9, 9), 0xff0000ffu);
+}
+
+TEST(RasterContext, GlobalAlphaAppliesToSolidPatternAndGradientFills) {
+    Image red = makeImage(8, 8);
+    {
+        Context c(red);
+        c.setFillStyle(Style(0xffff0000u));
+        c.fillAll();
+    }
+    LinearGradient grad(0, 0, 10, 0);
+    grad.addStop(0, 0xffff0000u);
+    grad.addStop(1, 0xffff0000u);
+    Style styles[] = {Style(0xffff0000u), Style(Pattern(red, ExtendMode::Repeat, Matrix::identity())),
+                      Style(grad)};
+    for (const Style& s : styles) {
+        SCOPED_TRACE(s.solid() ? "solid" : "pattern");
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setGlobalAlpha(0.5);
+        ctx.setFillStyle(s);
+        ctx.fillRect(0, 0, 5, 5);
+        Path p;
+        p.addRect(5, 5, 5, 5);
+        ctx.fillPath(0, 0, p);
+        ctx.end();
+        EXPECT_NEAR(alphaOf(dst.pixelAt(2, 2)), 128, 1);
+        EXPECT_NEAR(redOf(dst.pixelAt(2, 2)), 128, 1);
+        EXPECT_NEAR(alphaOf(dst.pixelAt(7, 7)), 128, 1);
+        EXPECT_EQ(dst.pixelAt(7, 2), 0u);
+    }
+}
+
+TEST(RasterContext, FillRuleDecidesNestedFigures) {
+    for (FillRule rule : {FillRule::NonZero, FillRule::EvenOdd}) {
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillRule(rule);
+        ctx.setFillStyle(Style(0xffffffffu));
+        Path p;
+        p.addRect(0, 0, 10, 10);
+        p.addRect(3, 3, 4, 4);
+        ctx.fillPath(0, 0, p);
+        ctx.end();
+        EXPECT_EQ(dst.pixelAt(1, 1), 0xffffffffu);
+        EXPECT_EQ(dst.pixelAt(5, 5), rule == FillRule::EvenOdd ? 0u : 0xffffffffu);
+    }
+}
+
+TEST(RasterContext, MaskFillUsesOnlyTheMaskArea) {
+    Image mask = makeImage(8, 8, Format::A8);
+    {
+        auto px = mask.pixels();
+        for (int x = 0; x < 8; ++x)
+            px.data[3 * px.stride + x] = 255;
+        px.data[3 * px.stride + 4] = 128;
+    }
+    Image dst = makeImage(20, 20);
+    Context ctx(dst);
+    ctx.setFillStyle(Style(0xff0000ffu));
+    ctx.fillMask(10, 10, mask, {3, 3, 2, 1});
+    // An area reaching past the mask is cut to it.
+    ctx.fillMask(0, 0, mask, {6, 3, 10, 10});
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(10, 10), 0xff0000ffu);
+    EXPECT_NEAR(blueOf(dst.pixelAt(11, 10)), 128, 1);
+    EXPECT_EQ(dst.pixelAt(12, 10), 0u);
+    EXPECT_EQ(dst.pixelAt(9, 10), 0u);
+    EXPECT_EQ(dst.pixelAt(1, 0), 0xff0000ffu);
+    EXPECT_EQ(dst.pixelAt(2, 0), 0u);
+}
+
+TEST(RasterContext, NonFinitePathsDrawNothingAndLeaveContextUsable) {
+    Image dst = makeImage(10, 10);
+    Context ctx(dst);
+    Path p;
+    p.moveTo(0, 0);
+    p.lineTo(kNaN, 5);
+    p.lineTo(5, 5);
+    ctx.setFillStyle(Style(0xffffffffu));
+    ctx.fillPath(0, 0, p);
+    ctx.strokePath(0, 0, p);
+    ctx.clipToRect(kNaN, 0, 1, 1);
+    ctx.fillRect(0, 0, 10, 10);
+    ctx.end();
+    // The non-finite clip clips everything away; nothing else was drawn either.
+    EXPECT_EQ(dst.pixelAt(5, 5), 0u);
+    Context again(dst);
+    again.setFillStyle(Style(0xffffffffu));
+    again.fillRect(0, 0, 10, 10);
+    again.end();
+    EXPECT_EQ(dst.pixelAt(5, 5), 0xffffffffu);
+}
+
+TEST(RasterPath, BoundingBoxIsTightAroundCurves) {
+    Path p;
+    p.arcTo(10, 10, 5, 3, 0, 2 * kPi);
+    p.close();
+    BoxD b;
+    ASSERT_TRUE(p.boundingBox(b));
+    EXPECT_NEAR(b.x0, 5, 1e-3);
+    EXPECT_NEAR(b.x1, 15, 1e-3);
+    EXPECT_NEAR(b.y0, 7, 1e-3);
+    EXPECT_NEAR(b.y1, 13, 1e-3);
+    EXPECT_FALSE(Path().boundingBox(b));
+}
+
+TEST(RasterPath, ArcContinuesFigureAndIteratesAsCubics) {
+    Path p;
+    p.moveTo(0, 0);
+    p.arcTo(10, 10, 10, 10, -kPi / 2, kPi / 2);
+    const auto& v = p.vertices();
+    ASSERT_EQ(v.size(), 5u); // move, line to the arc start, one cubic of three vertices
+    EXPECT_EQ(v[1].cmd, PathCmd::Line);
+    EXPECT_NEAR(v[1].x, 10, 1e-9);
+    EXPECT_NEAR(v[1].y, 0, 1e-9);
+    EXPECT_EQ(v[4].cmd, PathCmd::Cubic);
+    EXPECT_NEAR(v[4].x, 20, 1e-9);
+    EXPECT_NEAR(v[4].y, 10, 1e-9);
+    Path copy = p;
+    copy.lineTo(0, 0);
+    EXPECT_EQ(p.size(), 5u);
+    EXPECT_EQ(copy.size(), 6u);
+}
+
+TEST(RasterContext, PathOriginMovesGeometryButNotThePattern) {
+    Image src = makeImage(2, 1);
+    {
+        auto px = src.pixels();
+        reinterpret_cast<std::uint32_t*>(px.data)[0] = 0xffff0000u;
+        reinterpret_cast<std::uint32_t*>(px.data)[1] = 0xff0000ffu;
+    }
+    Image dst = makeImage(10, 4);
+    Context ctx(dst);
+    ctx.setFillStyle(Style(Pattern(src, ExtendMode::Repeat, Matrix::identity())));
+    Path p;
+    p.addRect(0, 0, 2, 4);
+    ctx.fillPath(5, 0, p);
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(4, 1), 0u);
+    EXPECT_EQ(dst.pixelAt(5, 1), 0xff0000ffu); // x 5 of the repeating pattern is its second pixel
+    EXPECT_EQ(dst.pixelAt(6, 1), 0xffff0000u);
+    EXPECT_EQ(dst.pixelAt(7, 1), 0u);
+}
