@@ -87,4 +87,6 @@ const char* const* const texts[kLanguageCount] = {
     texts_mt, texts_nl, texts_pl, texts_pt, texts_ro, texts_sk, texts_sl, texts_sv,
 };
 
+const keltr::Table table = {kKeyCount, keys, texts};
+
 } // namespace kelspendetexte

@@ -2,6 +2,8 @@
 // translations per interface language. Constant program data; nothing is loaded at run time.
 #pragma once
 
+#include "base/Translation.h"
+
 namespace kelspendetexte {
 
 inline constexpr int kKeyCount = 62;
@@ -14,6 +16,9 @@ extern const char* const keys[kKeyCount];
 // fr, ga, hr, hu, it, lt, lv, mt, nl, pl, pt, ro, sk, sl, sv). English (index 5) is all empty: it shows the
 // keys.
 extern const char* const* const texts[kLanguageCount];
+
+// What the wizard registers with keltr::addTable: the keys and the columns above.
+extern const keltr::Table table;
 
 extern const char* const texts_bg[kKeyCount];
 extern const char* const texts_cs[kKeyCount];

@@ -1,4 +1,6 @@
 #include "app/SpendeTexts.h"
+#include "base/Language.h"
+#include "base/Translation.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +16,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-constexpr const char* kLanguageCodes[kelspendetexte::kLanguageCount] = {
-    "bg", "cs", "da", "de", "el", "en", "es", "et", "fi", "fr", "ga", "hr",
-    "hu", "it", "lt", "lv", "mt", "nl", "pl", "pt", "ro", "sk", "sl", "sv"};
-constexpr int kEnglish = 5;
+const auto& kLanguageCodes = kel::language::codes;
+constexpr int kEnglish = kel::language::kEnglish;
+static_assert(kel::language::codes.size() == kelspendetexte::kLanguageCount);
 
 // Every key the wizard looks up, written out independently of the table.
 const std::vector<std::string_view> kWizardKeys = {
@@ -329,6 +330,44 @@ TEST(SpendeTexts, TextsShownTogetherStayDistinct) {
                 }
             }
         }
+    }
+}
+
+// The lookup answers from the registered table in the chosen language.
+class SpendeTextsLookup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        keltr::detail::pseudoStorage() = false;
+        keltr::addTable(kelspendetexte::table);
+    }
+    void TearDown() override { kel::language::detail::indexStorage() = kEnglish; }
+    static void useLanguage(int language) { kel::language::detail::indexStorage() = language; }
+};
+
+TEST_F(SpendeTextsLookup, EveryKeyTranslatesToItsColumnInEveryLanguage) {
+    for (int language = 0; language < kelspendetexte::kLanguageCount; ++language) {
+        useLanguage(language);
+        for (int row = 0; row < kelspendetexte::kKeyCount; ++row) {
+            const char* key = kelspendetexte::keys[row];
+            SCOPED_TRACE(std::string(kLanguageCodes[language]) + ": " + key);
+            EXPECT_EQ(keltr::tr(key), language == kEnglish ? key : kelspendetexte::texts[language][row]);
+        }
+    }
+}
+
+TEST_F(SpendeTextsLookup, GermanStepTitleNamesTheStepInGerman) {
+    useLanguage(3);
+    EXPECT_EQ(keltr::tr(kel::Text("Step {0} of {1}: {2}"), kel::Text("1"), kel::Text("5"),
+                        kel::Text(keltr::tr("Knobs"))),
+              "Schritt 1 von 5: Drehregler");
+}
+
+TEST_F(SpendeTextsLookup, TextsOutsideTheTableComeBackUnchanged) {
+    for (int language = 0; language < kelspendetexte::kLanguageCount; ++language) {
+        SCOPED_TRACE(kLanguageCodes[language]);
+        useLanguage(language);
+        EXPECT_EQ(keltr::tr("JSON"), "JSON");
+        EXPECT_EQ(keltr::tr("Knobs and faders"), "Knobs and faders");
     }
 }
 
