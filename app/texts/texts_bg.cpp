@@ -49,7 +49,7 @@ const char* const texts_bg[kKeyCount] = {
     // How many does the device have?
     "Колко такива има устройството?",
     // I agree that my data is used as described.
-    "Съгласен съм данните ми да се използват, както е описано.",
+    "Съгласявам се данните ми да бъдат използвани, както е описано.",
     // Kelvara Controller Donation
     "Kelvara Controller Donation",
     // Knobs
@@ -79,7 +79,7 @@ const char* const texts_bg[kKeyCount] = {
     // Nothing is sent by this program. Your mail program only opens when you press the button.
     "Тази програма не изпраща нищо. Пощенската ви програма се отваря само когато натиснете бутона.",
     // Nothing received yet. Move a control on the device.
-    "Още нищо не е получено. Раздвижете контрола на устройството.",
+    "Още нищо не е получено. Раздвижете някой от контролите на устройството.",
     // Other device? Choose it here.
     "Друго устройство? Изберете го тук.",
     // Pads

@@ -62,7 +62,7 @@ const char* const texts_da[kKeyCount] = {
     "Tilstand eller preset på enheden (valgfri)",
     // Move each fader briefly up and down, one after another. It is counted as soon as its first value
     // arrives.
-    "Bevæg hver fader kort op og ned, én ad gangen. Den tælles med, så snart dens første værdi kommer ind.",
+    "Skub hver fader kort op og ned, én ad gangen. Den tælles med, så snart dens første værdi kommer ind.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
     "Bevæg pitch bend-hjulet og modulationshjulet. Træd på en pedal, hvis der er en tilsluttet. Spring dette "
@@ -72,7 +72,7 @@ const char* const texts_da[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Intet mailprogram? Klik på »Gem fil«, og vedhæft filen til en mail til {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Ingen reaktion? Knappen står sandsynligvis ved sit stop – drej den den anden vej.",
+    "Ingen reaktion? Knappen står sandsynligvis i yderstilling – drej den den anden vej.",
     // Note {0}
     "Node {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -137,8 +137,8 @@ const char* const texts_de[kKeyCount] = {
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
     "Freiwillig: Dieses Programm sendet nichts. „Per E-Mail senden“ öffnet nur Ihr eigenes Mailprogramm mit "
-    "dem Text. Sie lesen ihn und senden ihn ab oder nicht. Ihre E-Mail-Adresse erreicht uns nur mit dieser "
-    "Mail und wird nur für die Antwort darauf verwendet.",
+    "dem Text. Sie lesen ihn und senden ihn ab oder nicht. Ihre E-Mail-Adresse erhalten wir nur mit dieser "
+    "Mail, und wir verwenden sie nur, um darauf zu antworten.",
     // Wheels and pedals
     "Räder und Pedale",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.

@@ -18,7 +18,7 @@ const char* const texts_es[kKeyCount] = {
     // Capture
     "Captura",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Conecte su controlador. Se detecta en cuanto está enchufado.",
+    "Conecte su controlador. Se detectará en cuanto lo enchufe.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Contenido: nombre del dispositivo, el firmware y el modo que usted escribe, el nombre del sistema "
@@ -70,7 +70,7 @@ const char* const texts_es[kKeyCount] = {
     "Mueva la rueda de pitch bend y la rueda de modulación. Pise un pedal si hay alguno conectado. Omita "
     "este paso si no hay ninguno.",
     // Next step
-    "Paso siguiente",
+    "Siguiente paso",
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "¿No tiene programa de correo? Pulse «Guardar archivo» y adjunte el archivo a un correo para {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.

@@ -67,7 +67,7 @@ const char* const texts_et[kKeyCount] = {
     "väärtus.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
-    "Liigutage pitch bend ratast ja modulatsiooniratast. Vajutage pedaali, kui see on ühendatud. Kui neid "
+    "Liigutage helikõrguse ratast ja modulatsiooniratast. Vajutage pedaali, kui mõni on ühendatud. Kui neid "
     "pole, jätke see samm vahele.",
     // Next step
     "Järgmine samm",
@@ -82,7 +82,7 @@ const char* const texts_et[kKeyCount] = {
     // Nothing received yet. Move a control on the device.
     "Veel pole midagi saabunud. Liigutage mõnda seadme juhtelementi.",
     // Other device? Choose it here.
-    "Muu seade? Valige see siit.",
+    "Teine seade? Valige see siit.",
     // Pads
     "Padjad",
     // Pitch bend

@@ -89,7 +89,7 @@ const char* const texts_fi[kKeyCount] = {
     "Pitch bend",
     // Press each button once: transport, scene and program buttons. Skip this step if the device has none.
     "Paina jokaista painiketta kerran: siirto-, kohtaus- ja ohjelmapainikkeet. Ohita tämä vaihe, jos "
-    "laitteessa ei ole niitä.",
+    "laitteessa ei ole sellaisia.",
     // Pressure
     "Aftertouch",
     // Privacy

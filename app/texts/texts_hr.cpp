@@ -34,7 +34,7 @@ const char* const texts_hr[kKeyCount] = {
     // Device
     "Uređaj",
     // Device name (as it should be listed)
-    "Naziv uređaja (kako treba biti naveden)",
+    "Naziv uređaja (kako treba biti naveden na popisu)",
     // Do this step again
     "Ponovi ovaj korak",
     // Faders

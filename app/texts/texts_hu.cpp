@@ -28,7 +28,7 @@ const char* const texts_hu[kKeyCount] = {
     // Copy text
     "Szöveg másolása",
     // Could not open a mail program. Press 'Save file' and attach the file to a mail to {0}.
-    "Nem sikerült megnyitni levelezőprogramot. Kattintson a „Fájl mentése” gombra, és csatolja a fájlt egy "
+    "Nem sikerült megnyitni a levelezőprogramot. Kattintson a „Fájl mentése” gombra, és csatolja a fájlt egy "
     "levélhez a(z) {0} címre.",
     // Device
     "Eszköz",
@@ -147,7 +147,7 @@ const char* const texts_hu[kKeyCount] = {
     // endless
     "végtelen",
     // {0} controls found
-    "{0} kezelőszerv található",
+    "Talált kezelőszervek: {0}",
 };
 
 } // namespace kelspendetexte

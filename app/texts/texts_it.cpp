@@ -119,7 +119,7 @@ const char* const texts_it[kKeyCount] = {
     // Step {0} of {1}: {2}
     "Passo {0} di {1}: {2}",
     // The device could not be opened. Is another program using it?
-    "Impossibile aprire il dispositivo. È in uso da un altro programma?",
+    "Impossibile aprire il dispositivo. Lo sta usando un altro programma?",
     // The device is in factory state: no own mapping or preset is loaded.
     "Il dispositivo è nello stato di fabbrica: non è caricata nessuna mappatura o preset personale.",
     // The file could not be saved.

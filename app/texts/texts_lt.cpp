@@ -134,7 +134,7 @@ const char* const texts_lt[kKeyCount] = {
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
-    "Savanoriška: ši programa nieko nesiunčia. „Siųsti el. paštu“ tik atidaro jūsų pačių pašto programą su "
+    "Savanoriškai: ši programa nieko nesiunčia. „Siųsti el. paštu“ tik atidaro jūsų pačių pašto programą su "
     "tekstu. Jūs jį perskaitote ir išsiunčiate arba ne. Jūsų el. pašto adresas mus pasiekia tik su tuo "
     "laišku ir naudojamas tik atsakyti į jį.",
     // Wheels and pedals

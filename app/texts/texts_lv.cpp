@@ -44,7 +44,7 @@ const char* const texts_lv[kKeyCount] = {
     // Firmware version (optional)
     "Aparātprogrammatūras versija (nav obligāti)",
     // Found: {0} of {1}
-    "Atrasts: {0} no {1}",
+    "Atrasti: {0} no {1}",
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
     "Uzsitiet katram padam vienreiz, vienam pēc otra, vienmēr tādā pašā secībā, piemēram, sākot no apakšas "
     "kreisajā pusē.",
@@ -122,7 +122,7 @@ const char* const texts_lv[kKeyCount] = {
     // The device could not be opened. Is another program using it?
     "Ierīci neizdevās atvērt. Vai to izmanto cita programma?",
     // The device is in factory state: no own mapping or preset is loaded.
-    "Ierīcei ir rūpnīcas iestatījumi: nav ielādēta neviena paša piesaiste vai priekšiestatījums.",
+    "Ierīcei ir rūpnīcas iestatījumi: nav ielādēta neviena jūsu piesaiste vai priekšiestatījums.",
     // The file could not be saved.
     "Failu neizdevās saglabāt.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.

@@ -67,7 +67,7 @@ const char* const texts_mt[kKeyCount] = {
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
     "Ċaqlaq ir-rota tal-pitch bend u r-rota tal-modulazzjoni. Agħfas pedala jekk hemm waħda mqabbda. Aqbeż "
-    "dan il-pass jekk ma hemm xejn.",
+    "dan il-pass jekk m’hemmx.",
     // Next step
     "Il-pass li jmiss",
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
@@ -138,7 +138,8 @@ const char* const texts_mt[kKeyCount] = {
     // Wheels and pedals
     "Roti u pedali",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "L-email ingħatat lill-programm tal-email tiegħek. Aqra t-test u ibagħtu, jew agħlaqha biex tikkanċella.",
+    "L-email ingħatat lill-programm tal-email tiegħek. Aqra t-test u ibgħatha, jew agħlaqha biex "
+    "tikkanċella.",
     // channel {0}
     "kanal {0}",
     // endless

@@ -34,7 +34,7 @@ const char* const texts_nl[kKeyCount] = {
     // Device
     "Apparaat",
     // Device name (as it should be listed)
-    "Apparaatnaam (zoals hij vermeld moet worden)",
+    "Apparaatnaam (zoals hij in de lijst moet staan)",
     // Do this step again
     "Deze stap overdoen",
     // Faders

@@ -80,7 +80,7 @@ const char* const texts_pt[kKeyCount] = {
     // Nothing is sent by this program. Your mail program only opens when you press the button.
     "Este programa não envia nada. O seu programa de e-mail só abre quando clicar no botão.",
     // Nothing received yet. Move a control on the device.
-    "Ainda nada recebido. Mova um controlo do dispositivo.",
+    "Ainda não foi recebido nada. Mova um controlo do dispositivo.",
     // Other device? Choose it here.
     "Outro dispositivo? Escolha-o aqui.",
     // Pads
@@ -140,7 +140,7 @@ const char* const texts_pt[kKeyCount] = {
     // Wheels and pedals
     "Rodas e pedais",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "A mensagem foi passada ao seu programa de e-mail. Leia o texto e envie-a, ou feche-a para cancelar.",
+    "A mensagem foi entregue ao seu programa de e-mail. Leia o texto e envie-a, ou feche-a para cancelar.",
     // channel {0}
     "canal {0}",
     // endless

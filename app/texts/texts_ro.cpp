@@ -90,7 +90,7 @@ const char* const texts_ro[kKeyCount] = {
     "Pitch bend",
     // Press each button once: transport, scene and program buttons. Skip this step if the device has none.
     "Apăsați fiecare buton o dată: butoanele de transport, de scenă și de program. Săriți peste acest pas "
-    "dacă dispozitivul nu are.",
+    "dacă dispozitivul nu are astfel de butoane.",
     // Pressure
     "Aftertouch",
     // Privacy
@@ -135,7 +135,7 @@ const char* const texts_ro[kKeyCount] = {
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
-    "Voluntar: acest program nu trimite nimic. „Trimite prin e-mail” doar deschide propriul program de "
+    "Voluntar: acest program nu trimite nimic. „Trimite prin e-mail” deschide doar propriul dvs. program de "
     "e-mail cu textul. Îl citiți și decideți dacă îl trimiteți. Adresa dvs. de e-mail ajunge la noi doar cu "
     "acel mesaj și este folosită doar pentru a vă răspunde.",
     // Wheels and pedals

@@ -18,7 +18,7 @@ const char* const texts_sl[kKeyCount] = {
     // Capture
     "Zajem",
     // Connect your controller. It is detected as soon as it is plugged in.
-    "Priključite svoj krmilnik. Zaznan bo takoj, ko ga priključite.",
+    "Priključite svoj krmilnik. Zaznan bo takoj, ko bo priklopljen.",
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Vsebina: ime naprave, vdelana programska oprema in način, ki ju vpišete, ime operacijskega sistema, "
@@ -67,7 +67,7 @@ const char* const texts_sl[kKeyCount] = {
     "vrednost.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
-    "Premaknite kolo pitch bend in modulacijsko kolo. Pritisnite pedal, če je priključen. Če jih ni, ta "
+    "Premaknite kolo za pitch bend in modulacijsko kolo. Pritisnite pedal, če je priključen. Če jih ni, ta "
     "korak preskočite.",
     // Next step
     "Naslednji korak",
@@ -119,7 +119,7 @@ const char* const texts_sl[kKeyCount] = {
     // Step {0} of {1}: {2}
     "Korak {0} od {1}: {2}",
     // The device could not be opened. Is another program using it?
-    "Naprave ni bilo mogoče odpreti. Jo uporablja drug program?",
+    "Naprave ni bilo mogoče odpreti. Ali jo uporablja drug program?",
     // The device is in factory state: no own mapping or preset is loaded.
     "Naprava je v tovarniškem stanju: naložena ni nobena lastna preslikava ali prednastavitev.",
     // The file could not be saved.
