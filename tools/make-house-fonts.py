@@ -65,6 +65,17 @@ def decompose_all(font):
         glyf[name] = glyph
 
 
+def align_side_bearings(font):
+    """Makes every left side bearing equal its glyph's xMin, as a renderer that places outlines by the side
+    bearing would otherwise move them by the rounding difference that rescaling left behind."""
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    for name in font.getGlyphOrder():
+        glyph = glyf[name]
+        glyph.recalcBounds(glyf)
+        advance, _ = hmtx[name]
+        hmtx[name] = (advance, getattr(glyph, "xMin", 0) if glyph.numberOfContours != 0 else 0)
+
+
 def add_missing(font, donor, cps):
     cmap = font.getBestCmap()
     donor_cmap = donor.getBestCmap()
@@ -144,6 +155,7 @@ def build(style, out_dir):
 
     decompose_all(font)
     added = add_missing(font, donor, cps)
+    align_side_bearings(font)
     for table in ("GDEF", "GPOS", "GSUB", "kern"):
         if table in font:
             del font[table]
