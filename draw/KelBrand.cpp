@@ -125,11 +125,14 @@ void paintLogo(kel::Canvas& canvas, float x, float y, float height, std::uint32_
         return;
     const raster::Path path = readOutline(kLogoOutline, height / kLogoFrameHeight);
     raster::Context& ctx = canvas.current();
-    ctx.save();
+    // Put back by hand rather than by save and restore, which can fail at the state stack's depth limit.
+    const raster::FillRule oldRule = ctx.fillRule();
+    const raster::Style oldFill = ctx.fillStyle();
     ctx.setFillRule(raster::FillRule::EvenOdd);
     ctx.setFillStyle(argb);
     ctx.fillPath(double(canvas.originX) + x, double(canvas.originY) + y, path);
-    ctx.restore();
+    ctx.setFillRule(oldRule);
+    ctx.setFillStyle(oldFill);
 }
 
 std::string displayName(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "draw/Motion.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>

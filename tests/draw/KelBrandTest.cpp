@@ -7,7 +7,11 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace kel;
@@ -162,19 +166,44 @@ TEST(LogoOutline, MalformedOutlinesEndAndKeepWhatWasRead) {
         EXPECT_EQ(describe(stepsOf(brand::readOutline(c.text, 1))), c.want) << c.name;
 }
 
+// Builds a locale whose decimal separator is a comma, in a folder of its own, so the test does not depend on
+// the locales installed; false when the machine cannot build one.
+bool makeCommaLocale(const std::string& folder) {
+    const std::string source = folder + "/comma.def";
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    if (!f)
+        return false;
+    std::fputs("LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n", f);
+    std::fclose(f);
+    const std::string command = "/usr/bin/localedef -c -i '" + source + "' -f ANSI_X3.4-1968 '" + folder +
+                                "/xx_COMMA' >/dev/null 2>&1";
+    (void)std::system(command.c_str()); // warns (and exits 1) about the categories it leaves out
+    std::FILE* made = std::fopen((folder + "/xx_COMMA/LC_NUMERIC").c_str(), "r");
+    if (!made)
+        return false;
+    std::fclose(made);
+    return true;
+}
+
 TEST(LogoOutline, NumbersIgnoreTheLocale) {
-    const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "fr_FR"};
-    const char* chosen = nullptr;
-    for (const char* name : commaLocales)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            chosen = name;
-            break;
-        }
-    if (!chosen)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    const std::string got = describe(stepsOf(brand::readOutline("M1.5 2.25 L3,4", 1)));
-    std::setlocale(LC_NUMERIC, "C");
-    EXPECT_EQ(got, "M1.5,2.25 L3,4") << chosen;
+    const std::string folder = ::testing::TempDir() + "kel-comma-locale-" + std::to_string(getpid());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const bool built = makeCommaLocale(folder);
+    setenv("LOCPATH", folder.c_str(), 1);
+    const bool active = built && std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
+    raster::Path read;
+    float libraryReads = 0;
+    if (active) {
+        libraryReads = std::strtof("1.5", nullptr);
+        read = brand::readOutline("M1.5 2.25 L3,4", 1);
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    unsetenv("LOCPATH");
+    (void)std::system(("rm -rf '" + folder + "'").c_str());
+    if (!active)
+        GTEST_SKIP() << "this machine cannot build a locale with a decimal comma";
+    EXPECT_EQ(libraryReads, 1.0f) << "the locale is in force: the C library stops at the point";
+    EXPECT_EQ(describe(stepsOf(read)), "M1.5,2.25 L3,4");
 }
 
 TEST(LogoOutline, TheLogoIsEightClosedFiguresFillingItsFrame) {
@@ -229,15 +258,23 @@ TEST(Logo, EvenOddHolesStayUnfilled) {
         EXPECT_EQ(f.alphaAt(int(p.x / 2), int(p.y / 2)) > 128, p.inked) << p.where;
 }
 
-TEST(Logo, LeavesTheContextAsItWas) {
-    PixelFrame f(60, 60);
-    f.ctx.setFillRule(raster::FillRule::NonZero);
-    f.ctx.setFillStyle(raster::Style(0xff010203));
-    const int depth = f.ctx.savedDepth();
-    brand::paintLogo(f.canvas, 0, 0, 40, 0xffffffff);
-    EXPECT_EQ(f.ctx.fillRule(), raster::FillRule::NonZero);
-    EXPECT_EQ(f.ctx.fillStyle().argb(), 0xff010203u);
-    EXPECT_EQ(f.ctx.savedDepth(), depth);
+TEST(Logo, LeavesTheContextAsItWasEvenWithAFullStateStack) {
+    for (bool fullStack : {false, true}) {
+        SCOPED_TRACE(fullStack ? "full state stack" : "empty state stack");
+        PixelFrame f(160, 130);
+        while (fullStack && f.ctx.save()) {
+        }
+        f.ctx.setFillRule(raster::FillRule::NonZero);
+        f.ctx.setFillStyle(raster::Style(0xff010203));
+        const int depth = f.ctx.savedDepth();
+        brand::paintLogo(f.canvas, 0, 0, 120, 0xffffffff);
+        EXPECT_EQ(f.ctx.fillRule(), raster::FillRule::NonZero);
+        EXPECT_EQ(f.ctx.fillStyle().argb(), 0xff010203u);
+        EXPECT_EQ(f.ctx.savedDepth(), depth);
+        // Knob centre and pointer slot centre, frame units times 120 / 722.
+        EXPECT_GT(f.alphaAt(58, 60), 128) << "the knob cap is filled";
+        EXPECT_EQ(f.alphaAt(70, 45), 0) << "the pointer slot is not";
+    }
 }
 
 TEST(Logo, NonPositiveHeightDrawsNothing) {
