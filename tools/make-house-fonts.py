@@ -7,7 +7,7 @@ Run once with Debian's python3-fonttools, fonts-roboto-unhinted and fonts-dejavu
 Each face is Roboto Condensed reshaped to our text rules: 1000 units per em, our own ascender and descender,
 no kerning or positioning tables, every glyph a simple outline (so the raw 'glyf' boxes are the outline boxes),
 and only the characters the program draws. Symbols Roboto lacks come from DejaVu Sans Condensed. The family
-carries a name of its own, as both source licences ask of modified fonts.
+carries a name of its own, as the symbol font's licence asks of modified fonts.
 """
 
 import os

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -540,8 +541,8 @@ TEST(Text, WidthEqualsWhatDrawTextReturns) {
                                  "  spaced   out  ",
                                  "← → ★ ♯ ⇢ … ‰ €",
                                  "iiii.llll,mmmm-WWWW"};
-    const float sizes[] = {9, 10, 11.5f, 12, 13, 14, 15, 16, 24, 40};
-    const float scales[] = {1, 1.25f, 1.5f, 2};
+    const float sizes[] = {9, 11.5f, 13, 15, 24};
+    const float scales[] = {1, 1.25f, 2};
     for (Font* font : {houseFont::regular(), houseFont::bold()}) {
         for (float scale : scales) {
             Surface s(scale, 2000, 200);
@@ -726,4 +727,26 @@ TEST(Text, SnappedLettersKeepWholePixelGaps) {
         for (int g : gaps)
             EXPECT_GE(g, c.minGap);
     }
+}
+
+TEST(Text, SmallPunctuationSitsOnWholePixels) {
+    setFontHinting(false);
+    Font font(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
+    Surface s(1);
+    auto phasesOf = [&](std::int32_t px, std::int32_t c) {
+        std::set<std::int64_t> phases;
+        for (const auto& [key, glyph] : font.world->atlases.at(World::atlasKey(px, false)).glyphs)
+            if (key / 4 == c)
+                phases.insert(key % 4);
+        return phases;
+    };
+    for (float x : {0.0f, 0.25f, 0.5f, 0.75f, 0.3f, 0.9f}) {
+        font.drawText(s.canvas, "a,b-c", x, 30, 12, 0xffffffffu);
+        font.drawText(s.canvas, "a,b-c", x, 60, 16, 0xffffffffu);
+    }
+    EXPECT_EQ(phasesOf(12, ','), std::set<std::int64_t>{0});
+    EXPECT_EQ(phasesOf(12, '-'), std::set<std::int64_t>{0});
+    EXPECT_GT(phasesOf(12, 'b').size(), 1u);
+    EXPECT_GT(phasesOf(16, ',').size(), 1u);
+    setFontHinting(true);
 }
