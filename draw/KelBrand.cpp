@@ -80,6 +80,8 @@ bool readNumbers(std::string_view text, std::size_t& pos, int count, float scale
 
 } // namespace
 
+namespace detail {
+
 std::string_view logoOutline() {
     return kLogoOutline;
 }
@@ -120,10 +122,12 @@ raster::Path readOutline(std::string_view text, float scale) {
     return path;
 }
 
+} // namespace detail
+
 void paintLogo(kel::Canvas& canvas, float x, float y, float height, std::uint32_t argb) {
     if (!(height > 0))
         return;
-    const raster::Path path = readOutline(kLogoOutline, height / kLogoFrameHeight);
+    const raster::Path path = detail::readOutline(kLogoOutline, height / kLogoFrameHeight);
     raster::Context& ctx = canvas.current();
     // Put back by hand rather than by save and restore, which can fail at the state stack's depth limit.
     const raster::FillRule oldRule = ctx.fillRule();

@@ -28,11 +28,13 @@ float paintWordmark(kel::Canvas& canvas, const std::string& name, float x, float
                     std::uint32_t argb);
 float wordmarkWidth(const kel::Canvas& canvas, const std::string& name, float size);
 
+namespace detail {
 // The logo's outline in its frame units.
 std::string_view logoOutline();
 // Reads an outline of absolute M, L, C and Z commands (numbers after M continue as lines), every coordinate
 // times `scale`. Reading stops at any other letter, at anything that is neither a command nor a number, and
 // at a number where none can follow; what was read until then is kept.
 raster::Path readOutline(std::string_view text, float scale);
+} // namespace detail
 
 } // namespace kel::brand

@@ -133,7 +133,7 @@ TEST(LogoOutline, ReadsCommandsNumbersAndImplicitLines) {
         {"only blanks", " ,, \n", 1, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(describe(stepsOf(brand::readOutline(c.text, c.scale))), c.want) << c.name;
+        EXPECT_EQ(describe(stepsOf(brand::detail::readOutline(c.text, c.scale))), c.want) << c.name;
 }
 
 TEST(LogoOutline, MalformedOutlinesEndAndKeepWhatWasRead) {
@@ -163,7 +163,7 @@ TEST(LogoOutline, MalformedOutlinesEndAndKeepWhatWasRead) {
         {"embedded nul", std::string("M1 2\0L3 4", 9), "M1,2"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(describe(stepsOf(brand::readOutline(c.text, 1))), c.want) << c.name;
+        EXPECT_EQ(describe(stepsOf(brand::detail::readOutline(c.text, 1))), c.want) << c.name;
 }
 
 // Builds a locale whose decimal separator is a comma, in a folder of its own, so the test does not depend on
@@ -195,7 +195,7 @@ TEST(LogoOutline, NumbersIgnoreTheLocale) {
     float libraryReads = 0;
     if (active) {
         libraryReads = std::strtof("1.5", nullptr);
-        read = brand::readOutline("M1.5 2.25 L3,4", 1);
+        read = brand::detail::readOutline("M1.5 2.25 L3,4", 1);
         std::setlocale(LC_NUMERIC, "C");
     }
     unsetenv("LOCPATH");
@@ -207,7 +207,7 @@ TEST(LogoOutline, NumbersIgnoreTheLocale) {
 }
 
 TEST(LogoOutline, TheLogoIsEightClosedFiguresFillingItsFrame) {
-    const raster::Path logo = brand::readOutline(brand::logoOutline(), 1);
+    const raster::Path logo = brand::detail::readOutline(brand::detail::logoOutline(), 1);
     int moves = 0, closes = 0;
     for (const Step& s : stepsOf(logo)) {
         moves += s.cmd == PathCmd::Move;
