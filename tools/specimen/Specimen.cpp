@@ -5,6 +5,7 @@
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/Theme.h"
+#include "tools/specimen/BrandSheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,15 @@ int main(int argc, char** argv) {
         std::string path = dir + "/specimen@" + std::to_string(int(scale)) + "x.png";
         std::string magnified = scale == 1.0f ? dir + "/specimen@1x-small-text-x3.png" : "";
         if (render(scale, path, magnified)) {
+            std::printf("%s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+    for (float scale : {1.0f, 2.0f}) {
+        std::string path = dir + "/brand@" + std::to_string(int(scale)) + "x.png";
+        if (specimen::renderBrandSheet(scale, path)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
