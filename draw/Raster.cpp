@@ -453,7 +453,7 @@ void Context::setStrokeMiterLimit(double m) {
 void Context::clipToRect(double x, double y, double w, double h) {
     if (cr_ == nullptr)
         return;
-    applyTransform(0, 0);
+    applyTransform();
     cairo_new_path(cr_);
     // A rectangle that is not finite or has a negative side clips everything away.
     if (finite(x, y, w, h) && w >= 0 && h >= 0)
@@ -461,8 +461,8 @@ void Context::clipToRect(double x, double y, double w, double h) {
     cairo_clip(cr_);
 }
 
-void Context::applyTransform(double originX, double originY) {
-    cairo_matrix_t m = toCairo(Matrix::translation(originX, originY).then(finalTransform()));
+void Context::applyTransform() {
+    cairo_matrix_t m = toCairo(finalTransform());
     cairo_set_matrix(cr_, &m);
 }
 
@@ -526,7 +526,7 @@ void Context::strokeCurrentPath() {
     cairo_restore(cr_);
 }
 
-void Context::appendPath(const Path& p) {
+void Context::appendPath(const Path& p, double ox, double oy) {
     cairo_new_path(cr_);
     const auto& v = p.vertices();
     for (const auto& e : v)
@@ -535,14 +535,15 @@ void Context::appendPath(const Path& p) {
     for (std::size_t i = 0; i < v.size(); ++i) {
         switch (v[i].cmd) {
         case PathCmd::Move:
-            cairo_move_to(cr_, v[i].x, v[i].y);
+            cairo_move_to(cr_, v[i].x + ox, v[i].y + oy);
             break;
         case PathCmd::Line:
-            cairo_line_to(cr_, v[i].x, v[i].y);
+            cairo_line_to(cr_, v[i].x + ox, v[i].y + oy);
             break;
         case PathCmd::Cubic:
             if (i + 2 < v.size())
-                cairo_curve_to(cr_, v[i].x, v[i].y, v[i + 1].x, v[i + 1].y, v[i + 2].x, v[i + 2].y);
+                cairo_curve_to(cr_, v[i].x + ox, v[i].y + oy, v[i + 1].x + ox, v[i + 1].y + oy,
+                               v[i + 2].x + ox, v[i + 2].y + oy);
             i += 2;
             break;
         case PathCmd::Close:
@@ -574,7 +575,7 @@ void Context::roundRectPath(double x, double y, double w, double h, double rx, d
 void Context::fillAll() {
     if (cr_ == nullptr)
         return;
-    applyTransform(0, 0);
+    applyTransform();
     applyBase();
     const Style& s = state_.fill;
     if (s.solid())
@@ -594,7 +595,7 @@ void Context::clearAll() {
 void Context::fillRect(double x, double y, double w, double h) {
     if (cr_ == nullptr || !finite(x, y, w, h))
         return;
-    applyTransform(0, 0);
+    applyTransform();
     cairo_new_path(cr_);
     cairo_rectangle(cr_, x, y, w, h);
     fillCurrentPath(state_.fill);
@@ -603,7 +604,7 @@ void Context::fillRect(double x, double y, double w, double h) {
 void Context::fillRoundRect(double x, double y, double w, double h, double rx, double ry) {
     if (cr_ == nullptr)
         return;
-    applyTransform(0, 0);
+    applyTransform();
     roundRectPath(x, y, w, h, rx, ry);
     fillCurrentPath(state_.fill);
 }
@@ -611,7 +612,7 @@ void Context::fillRoundRect(double x, double y, double w, double h, double rx, d
 void Context::fillCircle(double cx, double cy, double r) {
     if (cr_ == nullptr || !finite(cx, cy, r, 0) || r <= 0)
         return;
-    applyTransform(0, 0);
+    applyTransform();
     cairo_new_path(cr_);
     cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
     cairo_close_path(cr_);
@@ -621,15 +622,15 @@ void Context::fillCircle(double cx, double cy, double r) {
 void Context::fillPath(double originX, double originY, const Path& p) {
     if (cr_ == nullptr || !finite(originX, originY, 0, 0))
         return;
-    applyTransform(originX, originY);
-    appendPath(p);
+    applyTransform();
+    appendPath(p, originX, originY);
     fillCurrentPath(state_.fill);
 }
 
 void Context::strokeLine(double x0, double y0, double x1, double y1) {
     if (cr_ == nullptr || !finite(x0, y0, x1, y1))
         return;
-    applyTransform(0, 0);
+    applyTransform();
     cairo_new_path(cr_);
     cairo_move_to(cr_, x0, y0);
     cairo_line_to(cr_, x1, y1);
@@ -639,7 +640,7 @@ void Context::strokeLine(double x0, double y0, double x1, double y1) {
 void Context::strokeRoundRect(double x, double y, double w, double h, double rx, double ry) {
     if (cr_ == nullptr)
         return;
-    applyTransform(0, 0);
+    applyTransform();
     roundRectPath(x, y, w, h, rx, ry);
     strokeCurrentPath();
 }
@@ -647,8 +648,8 @@ void Context::strokeRoundRect(double x, double y, double w, double h, double rx,
 void Context::strokePath(double originX, double originY, const Path& p) {
     if (cr_ == nullptr || !finite(originX, originY, 0, 0))
         return;
-    applyTransform(originX, originY);
-    appendPath(p);
+    applyTransform();
+    appendPath(p, originX, originY);
     strokeCurrentPath();
 }
 
@@ -667,7 +668,7 @@ void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
         cairo_surface_destroy(sub);
         return;
     }
-    applyTransform(0, 0);
+    applyTransform();
     applyBase();
     const Style& s = state_.fill;
     if (s.solid()) {
@@ -690,7 +691,7 @@ void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
 void Context::blitImage(double x, double y, const Image& src) {
     if (cr_ == nullptr || src.empty() || !finite(x, y, 0, 0))
         return;
-    applyTransform(0, 0);
+    applyTransform();
     applyBase();
     cairo_set_source_surface(cr_, src.handle(), x, y);
     cairo_new_path(cr_);

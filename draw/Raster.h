@@ -240,6 +240,7 @@ public:
     void fillRect(double x, double y, double w, double h);
     void fillRoundRect(double x, double y, double w, double h, double rx, double ry);
     void fillCircle(double cx, double cy, double r);
+    // The origin moves the path only; fill and stroke styles stay in user space.
     void fillPath(double originX, double originY, const Path& p);
     void strokeLine(double x0, double y0, double x1, double y1);
     void strokeRoundRect(double x, double y, double w, double h, double rx, double ry);
@@ -261,11 +262,11 @@ private:
         StrokeJoin join = StrokeJoin::Miter;
         StrokeCap cap = StrokeCap::Butt;
     };
-    void applyTransform(double originX, double originY);
+    void applyTransform();
     void applyBase();
     void fillCurrentPath(const Style& s);
     void strokeCurrentPath();
-    void appendPath(const Path& p);
+    void appendPath(const Path& p, double ox = 0, double oy = 0);
     void roundRectPath(double x, double y, double w, double h, double rx, double ry);
 
     _cairo* cr_ = nullptr;

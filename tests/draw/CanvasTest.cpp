@@ -137,6 +137,30 @@ TEST(Canvas, EndLayerCompositesAtHalfAlphaAndKeepsTargetAlpha) {
     }
 }
 
+TEST(Canvas, LayerKeepsItsPixelsInPlace) {
+    for (float scale : {1.0f, 1.25f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        Frame f(64, 64, scale, 0);
+        f.canvas.originX = 7;
+        f.canvas.originY = 3;
+        f.canvas.beginLayer({0, 0, 20, 20}, 1);
+        f.canvas.current().setFillStyle(raster::Style(0xffff0000u));
+        f.canvas.current().fillRect(7, 3, 10, 20);
+        f.canvas.current().setFillStyle(raster::Style(0xff0000ffu));
+        f.canvas.current().fillRect(17, 3, 10, 20);
+        f.canvas.endLayer(1);
+        auto px = [&](float gx, float gy) { return f.image.pixelAt(int(gx * scale), int(gy * scale)); };
+        f.ctx.end();
+        EXPECT_EQ(px(8, 5), 0xffff0000u);
+        EXPECT_EQ(px(16, 5), 0xffff0000u);
+        EXPECT_EQ(px(18, 22), 0xff0000ffu);
+        EXPECT_EQ(px(26.2f, 5), 0xff0000ffu);
+        EXPECT_EQ(px(28, 5), 0u);
+        EXPECT_EQ(px(8, 24), 0u);
+        EXPECT_EQ(px(6, 5), 0u);
+    }
+}
+
 TEST(Canvas, EndWithoutOpenLayerDoesNothing) {
     Frame f(8, 8, 1);
     f.canvas.endLayer(1);

@@ -356,3 +356,23 @@ TEST(RasterPath, ArcContinuesFigureAndIteratesAsCubics) {
     EXPECT_EQ(p.size(), 5u);
     EXPECT_EQ(copy.size(), 6u);
 }
+
+TEST(RasterContext, PathOriginMovesGeometryButNotThePattern) {
+    Image src = makeImage(2, 1);
+    {
+        auto px = src.pixels();
+        reinterpret_cast<std::uint32_t*>(px.data)[0] = 0xffff0000u;
+        reinterpret_cast<std::uint32_t*>(px.data)[1] = 0xff0000ffu;
+    }
+    Image dst = makeImage(10, 4);
+    Context ctx(dst);
+    ctx.setFillStyle(Style(Pattern(src, ExtendMode::Repeat, Matrix::identity())));
+    Path p;
+    p.addRect(0, 0, 2, 4);
+    ctx.fillPath(5, 0, p);
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(4, 1), 0u);
+    EXPECT_EQ(dst.pixelAt(5, 1), 0xff0000ffu); // x 5 of the repeating pattern is its second pixel
+    EXPECT_EQ(dst.pixelAt(6, 1), 0xffff0000u);
+    EXPECT_EQ(dst.pixelAt(7, 1), 0u);
+}

@@ -1,0 +1,292 @@
+// Text layout of kel::Font: measuring, drawing through the glyph atlas and the text probe.
+
+#include "draw/Canvas.h"
+#include "draw/Font.h"
+
+#include <cmath>
+
+namespace kel {
+
+namespace {
+
+using World = Font::AtlasWorld;
+using Atlas = Font::AtlasWorld::Atlas;
+
+constexpr std::int32_t kSpacedMaxPx = 14; // up to this, punctuation and spaces get extra room
+constexpr std::int32_t kHintedBelowPx = 16;
+constexpr std::int32_t kSmallHintedPx = 15;
+// Pen positions beyond this many device pixels cannot be drawn (and would not fit an int).
+constexpr float kMaxPosition = 1e8f;
+
+bool isPunctuation(std::int32_t c) {
+    return c == ',' || c == '.' || c == ':' || c == ';';
+}
+
+// Device pixel size of a font size: NaN gives 0, and the magnitude stays below the atlas key's hinted bit.
+std::int32_t pixelSize(float size, float scale) {
+    float v = size * scale;
+    if (std::isnan(v))
+        return 0;
+    float limit = float(World::kMaxPx);
+    if (v >= limit)
+        return World::kMaxPx;
+    if (v <= -limit)
+        return -World::kMaxPx;
+    return std::int32_t(std::lroundf(v));
+}
+
+// Advance rules shared by measuring and drawing, so both accumulate exactly the same floats.
+struct Advancer {
+    const World& world;
+    float us;
+    std::int32_t px;
+    bool kerns;
+
+    // Adds any kerning to pen and yields the glyph's advance and extra gap.
+    void step(std::int32_t previous, std::int32_t c, float& pen, float& adv, float& gap) const {
+        std::int32_t k = 0;
+        if (previous != 0 && kerns && detail::kerning(world, previous, c, k))
+            pen += float(k) * us;
+        adv = float(detail::glyphAdvance(world, c)) * us;
+        gap = 0;
+        if (px <= kSpacedMaxPx) {
+            if (isPunctuation(c))
+                gap = std::max(0.0f, 2.4f - adv);
+            else if (c == '-')
+                gap = std::max(0.0f, 3.6f - adv);
+            else if (c == ' ')
+                gap = 0.8f;
+        }
+    }
+};
+
+struct Bounds {
+    bool any = false;
+    float l = 0, t = 0, r = 0, b = 0;
+    void add(float x, float y, float w, float h) {
+        if (!any) {
+            any = true;
+            l = x, t = y, r = x + w, b = y + h;
+            return;
+        }
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + w), b = std::max(b, y + h);
+    }
+};
+
+void report(const Canvas& canvas, const std::string& text, std::uint32_t argb, float sz, Bounds bounds,
+            float lx, float ly) {
+    float s = canvas.scale;
+    bool boxInForce = !canvas.clips.empty() && canvas.layers.empty();
+    if (marqueeTextActive) {
+        float l = bounds.l / s, t = bounds.t / s, r = bounds.r / s, b = bounds.b / s;
+        if (boxInForce) {
+            const auto& box = canvas.clips.back();
+            l = std::max(l, box[0]), t = std::max(t, box[1]), r = std::min(r, box[2]),
+            b = std::min(b, box[3]);
+        }
+        bounds.l = l * s, bounds.t = t * s, bounds.r = std::max(r * s, bounds.l),
+        bounds.b = std::max(b * s, bounds.t);
+    }
+    if (boxInForce) {
+        const auto& box = canvas.clips.back();
+        float l = bounds.l / s, t = bounds.t / s, r = bounds.r / s, b = bounds.b / s;
+        if (!(box[0] < r && l < box[2] && box[1] < b && t < box[3]))
+            return;
+    }
+    float alpha = 1.0f;
+    for (const auto& layer : canvas.layers)
+        alpha *= layer.alpha;
+    textProbe(TextProbe{text, argb, alpha, sz, logoTextActive, bounds.l, bounds.t, bounds.r - bounds.l,
+                        bounds.b - bounds.t, lx * s, ly * s});
+}
+
+} // namespace
+
+std::vector<std::int32_t> codepointsFrom(const std::string& utf8) {
+    std::vector<std::int32_t> out;
+    out.reserve(utf8.size());
+    const std::size_t n = utf8.size();
+    std::size_t i = 0;
+    while (i < n) {
+        std::uint8_t b = std::uint8_t(utf8[i++]);
+        if (b < 0x80) {
+            out.push_back(b);
+            continue;
+        }
+        int extra;
+        std::int32_t value;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            value = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            value = b & 0x0F;
+        } else {
+            extra = 3;
+            value = b & 0x07;
+        }
+        for (; extra > 0 && i < n; --extra)
+            value = value * 64 + (std::uint8_t(utf8[i++]) & 0x3F);
+        out.push_back(value);
+    }
+    return out;
+}
+
+float Font::width(const std::string& utf8, float size, float scale) const {
+    if (!valid || !(scale > 0) || !std::isfinite(scale))
+        return 0;
+    float sz = size * typeScale;
+    std::int32_t px = pixelSize(sz, scale);
+    float us = float(std::max(1, px)) / float(world->ascender - world->descender);
+    Advancer advancer{*world, us, px, detail::hasKerning(*world)};
+    float pen = 0, widest = 0;
+    std::int32_t previous = 0;
+    for (std::int32_t c : codepointsFrom(utf8)) {
+        if (c == '\n') {
+            widest = std::max(pen, widest);
+            pen = 0;
+            previous = 0;
+            continue;
+        }
+        float adv, gap;
+        advancer.step(previous, c, pen, adv, gap);
+        pen += adv + gap;
+        previous = c;
+    }
+    return std::max(pen, widest) / scale;
+}
+
+float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, float size,
+                     std::uint32_t argb) {
+    const float s = canvas.scale;
+    if (!valid || !(s > 0) || !std::isfinite(s) || canvas.context == nullptr)
+        return 0;
+    float sz = size * typeScale;
+    std::int32_t px = pixelSize(sz, s);
+    bool hinted = px < kHintedBelowPx && fontHinting();
+    World& w = *world;
+    Atlas& atlas = w.atlasFor(std::max(1, px), hinted);
+
+    raster::Context& ctx = canvas.current();
+    // Without room on the state stack the text cannot be drawn without disturbing the caller's state.
+    if (!ctx.save())
+        return width(utf8, size, s);
+    ctx.resetTransform();
+    ctx.setFillStyle(raster::Style(argb));
+
+    float lx = 0, ly = 0;
+    if (!canvas.layers.empty()) {
+        lx = canvas.layers.back().rect.x;
+        ly = canvas.layers.back().rect.y;
+    }
+    const float penX0 = (x + canvas.originX - lx) * s;
+    const float baseY = (y + canvas.originY - ly) * s;
+    const float lineH = atlas.ascentPx - atlas.descentPx;
+    const bool smallHinted = atlas.px < kSmallHintedPx && atlas.hinted;
+    const bool placeable = std::isfinite(penX0) && std::isfinite(baseY);
+
+    Advancer advancer{w, atlas.unitScale, px, detail::hasKerning(w)};
+    float pen = 0, widest = 0;
+    std::int32_t line = 0, lastLine = 0, previous = 0;
+    bool chain = false, spaceRun = false;
+    float prevIdealRight = 0, prevSnappedRight = 0;
+    Bounds bounds;
+    const bool probing = bool(textProbe);
+
+    auto drawGlyph = [&](const Glyph& g, float gx) {
+        float gy = float(line) * lineH + baseY + g.top;
+        if (!placeable || !(std::fabs(gx) < kMaxPosition) || !(std::fabs(gy) < kMaxPosition))
+            return;
+        int ix = int(gx);
+        int iy = int(std::round(gy));
+        ctx.fillMask(ix, iy, atlas.image, {g.x, g.y, g.w, g.h});
+        if (probing)
+            bounds.add(float(ix), float(iy), float(g.w), float(g.h));
+    };
+
+    for (std::int32_t c : codepointsFrom(utf8)) {
+        if (c == '\n') {
+            widest = std::max(pen, widest);
+            pen = 0;
+            previous = 0;
+            ++line;
+            continue;
+        }
+        float adv, gap;
+        advancer.step(previous, c, pen, adv, gap);
+        float gx = gap * 0.5f + pen + penX0;
+        float ix = std::floor(gx);
+        std::int32_t phase = std::isfinite(gx) ? std::int32_t(std::lroundf((gx - ix) * 4)) : 0;
+        if (atlas.px <= kSpacedMaxPx && (isPunctuation(c) || c == '-')) {
+            ix = std::round(gx);
+            phase = 0;
+        }
+        if (phase == 4) {
+            phase = 0;
+            ix += 1;
+        }
+        bool chainOk = chain && line == lastLine;
+
+        Glyph* first = nullptr;
+        bool placed = false;
+        if (smallHinted) {
+            Glyph& g0 = getGlyph(w, atlas, c, 0);
+            first = &g0;
+            if (g0.snapped && g0.w > 0 && g0.h > 0) {
+                float inkL = gx + g0.idealLeft;
+                float left;
+                if (chainOk) {
+                    float d = std::round(inkL - prevIdealRight);
+                    float minGap = spaceRun ? 3.0f : 1.0f;
+                    left = prevSnappedRight + std::max(d, minGap);
+                    float diff = left - inkL;
+                    if (d > minGap && diff > 0.5f)
+                        left -= 1;
+                    else if (diff < -0.5f)
+                        left += 1;
+                } else {
+                    left = std::round(inkL);
+                }
+                drawGlyph(g0, std::trunc(g0.left) + std::round(left) - float(g0.snapLeft));
+                prevIdealRight = inkL + g0.idealWidth;
+                prevSnappedRight = left + g0.snappedWidth;
+                chain = true;
+                spaceRun = false;
+                placed = true;
+            }
+        }
+        if (!placed) {
+            Glyph& f = first != nullptr ? *first : getGlyph(w, atlas, c, phase);
+            if (f.w > 0 && f.h > 0) {
+                chain = false;
+                spaceRun = false;
+            } else {
+                chain = chainOk;
+                spaceRun = c == ' ' || spaceRun;
+            }
+            Glyph& g = smallHinted ? getGlyph(w, atlas, c, phase) : f;
+            if (g.w > 0 && g.h > 0)
+                drawGlyph(g, std::trunc(g.left) + ix);
+        }
+        pen += adv + gap;
+        lastLine = line;
+        previous = c;
+    }
+    ctx.restore();
+
+    if (probing && bounds.any)
+        report(canvas, utf8, argb, sz, bounds, lx, ly);
+    return std::max(pen, widest) / s;
+}
+
+float Font::drawTextCentered(Canvas& canvas, const std::string& utf8, float x, float y, float size,
+                             std::uint32_t argb) {
+    return drawText(canvas, utf8, x - width(utf8, size, canvas.scale) * 0.5f, y, size, argb);
+}
+
+float Font::drawTextRight(Canvas& canvas, const std::string& utf8, float x, float y, float size,
+                          std::uint32_t argb) {
+    return drawText(canvas, utf8, x - width(utf8, size, canvas.scale), y, size, argb);
+}
+
+} // namespace kel
