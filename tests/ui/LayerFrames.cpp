@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,23 @@ void frameBytes(raster::Image& image, std::vector<std::uint8_t>& raw) {
                     raw.data() + std::size_t(y) * rowBytes);
 }
 
-// Pixels that differ, and the largest difference of one channel.
+// Pixels that differ, and the largest difference of one channel. Equal stretches are skipped in blocks.
 std::pair<long, int> compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    constexpr std::size_t kBlock = 4096;
     long pixels = 0;
     int largest = 0;
-    for (std::size_t i = 0; i + 4 <= a.size() && i + 4 <= b.size(); i += 4) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 4; ++c)
-            worst = std::max(worst, std::abs(int(a[i + c]) - int(b[i + c])));
-        pixels += worst > 0;
-        largest = std::max(largest, worst);
+    const std::size_t size = std::min(a.size(), b.size()) / 4 * 4;
+    for (std::size_t block = 0; block < size; block += kBlock) {
+        const std::size_t end = std::min(size, block + kBlock);
+        if (std::memcmp(a.data() + block, b.data() + block, end - block) == 0)
+            continue;
+        for (std::size_t i = block; i < end; i += 4) {
+            int worst = 0;
+            for (std::size_t c = 0; c < 4; ++c)
+                worst = std::max(worst, std::abs(int(a[i + c]) - int(b[i + c])));
+            pixels += worst > 0;
+            largest = std::max(largest, worst);
+        }
     }
     return {pixels, largest};
 }

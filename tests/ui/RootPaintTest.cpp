@@ -346,3 +346,17 @@ TEST(RootLayer, AWidgetThatStopsBeingPromotedIsPutBackIntoTheImage) {
     a.turn();
     EXPECT_EQ(a.frame.at(140, 130), 0xff00aa00u);
 }
+
+TEST(RootPaint, DebugRectsListThePiecesOfEachPaint) {
+    Scene s;
+    Probe& w = s.add("w", {10, 10, 10, 10});
+    Frame f(900, 660, 1);
+    s.root->paint(f.canvas);
+    w.repaint(Rect{0, 0, 10, 10});
+    setenv("KEL_GUI_DEBUGRECTS", "1", 1);
+    testing::internal::CaptureStderr();
+    s.root->paint(f.canvas);
+    const std::string out = testing::internal::GetCapturedStderr();
+    unsetenv("KEL_GUI_DEBUGRECTS");
+    EXPECT_EQ(out, "PAINT [8.00,8.00 14.00x14.00]\n");
+}

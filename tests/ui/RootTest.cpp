@@ -408,3 +408,16 @@ TEST(Root, DestructionDropsFocusAndLeavesPopupPointersAlone) {
     EXPECT_EQ(f.log.front(), "field lost (no focus)");
     EXPECT_EQ(f.destroyed, 4);
 }
+
+TEST(Root, AWidgetMayRemoveItselfWhenItLosesFocus) {
+    Form f;
+    f.root->setFocus(f.field);
+    f.field->onFocusHook = [](Probe& self, bool gained) {
+        if (!gained)
+            self.parent->removeChild(&self);
+    };
+    f.root->setFocus(f.side);
+    EXPECT_EQ(f.destroyed, 1);
+    EXPECT_EQ(f.root->focus, f.side);
+    EXPECT_EQ(f.panel->children.size(), 1u);
+}
