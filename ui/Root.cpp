@@ -64,8 +64,10 @@ Root::Root(std::unique_ptr<Widget> contentWidget, Size base, std::unique_ptr<The
 }
 
 Root::~Root() {
-    if (focus != nullptr)
+    if (focus != nullptr) {
+        EntryScope scope(*this);
         dropFocus();
+    }
     dropTarget = nullptr;
     for (Widget** p : {&pressTarget, &hoverWidget, &tooltipWidget})
         if (isWithin(*p, content.get()))
@@ -296,6 +298,8 @@ bool Root::startFileDrag(std::vector<std::string> paths, std::function<void(bool
 // --- widgets leaving the tree ---
 
 void Root::releaseSubtree(const Widget& subtree) {
+    // Widget code runs below (onFocus); whatever it removes stays alive until this returns.
+    EntryScope scope(*this);
     if (isWithin(focus, &subtree))
         setFocus(nullptr);
     for (Widget** p :

@@ -421,3 +421,17 @@ TEST(Root, AWidgetMayRemoveItselfWhenItLosesFocus) {
     EXPECT_EQ(f.root->focus, f.side);
     EXPECT_EQ(f.panel->children.size(), 1u);
 }
+
+TEST(Root, TheFocusWidgetMayRemoveItsOwnSubtreeWhileThatSubtreeIsBeingRemoved) {
+    Form f;
+    f.root->setFocus(f.field);
+    f.root->hoverWidget = f.label;
+    f.field->onFocusHook = [&](Probe&, bool gained) {
+        if (!gained)
+            f.content->removeChild(f.panel);
+    };
+    f.content->removeChild(f.panel);
+    EXPECT_EQ(f.destroyed, 3);
+    EXPECT_EQ(f.root->hoverWidget, nullptr);
+    EXPECT_EQ(f.content->children.size(), 1u);
+}
