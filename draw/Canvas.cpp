@@ -5,6 +5,11 @@
 
 namespace kel {
 
+raster::Context& Canvas::detachedContext() {
+    static raster::Context none;
+    return none;
+}
+
 Rect Canvas::cutToDamage(const Rect& r) const {
     if (!damageActive)
         return r;

@@ -50,8 +50,13 @@ public:
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    // The innermost open layer's context, or the base context.
-    raster::Context& current() { return layers.empty() ? *context : *layers.back().context; }
+    // The innermost open layer's context, or the base context (an inactive one, drawing nothing, when the
+    // canvas has none).
+    raster::Context& current() {
+        if (!layers.empty())
+            return *layers.back().context;
+        return context != nullptr ? *context : detachedContext();
+    }
 
     // Group layer over r (local units); endLayer composites the innermost layer with alpha and closes it.
     void beginLayer(const Rect& r, float alpha);
@@ -76,6 +81,7 @@ public:
     Rect cutToDamage(const Rect& r) const;
 
 private:
+    static raster::Context& detachedContext();
     Rect layerRect(Rect r) const;
     void openLayer(const Rect& r, float alpha, const raster::Path* path);
     void composite(ClipLayer& layer, const raster::Path* path, float alpha);

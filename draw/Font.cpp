@@ -25,6 +25,7 @@ constexpr std::int32_t kSmallPx = 15;   // below this, tiny glyphs get vertical 
 constexpr std::int32_t kSnapMaxPx = 14; // up to this, hinted glyphs are width-snapped
 constexpr float kMaxGain = 2.6f;
 constexpr double kTrialOffsets[] = {0, 0.25, -0.25, 0.5, -0.5};
+constexpr long kMaxFileBytes = 64L << 20;
 
 double roundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
@@ -129,7 +130,8 @@ Font::Font(const std::string& path) : world(std::make_unique<AtlasWorld>()) {
     long size = -1;
     if (std::fseek(f, 0, SEEK_END) == 0)
         size = std::ftell(f);
-    if (size > 0 && std::fseek(f, 0, SEEK_SET) == 0) {
+    // Directories report absurd sizes, and no font is this large: both are refused before any allocation.
+    if (size > 0 && size <= kMaxFileBytes && std::fseek(f, 0, SEEK_SET) == 0) {
         std::vector<std::uint8_t> buffer(std::size_t(size), 0);
         if (std::fread(buffer.data(), 1, buffer.size(), f) == buffer.size())
             initFrom(buffer.data(), buffer.size(), true);

@@ -380,6 +380,7 @@ bool Context::begin(Image& target) {
     cr_ = cr;
     target_ = target;
     state_ = State{};
+    state_.clipBox = {0, 0, target.width(), target.height()};
     stack_.clear();
     return true;
 }
@@ -456,9 +457,39 @@ void Context::clipToRect(double x, double y, double w, double h) {
     applyTransform();
     cairo_new_path(cr_);
     // A rectangle that is not finite or has a negative side clips everything away.
-    if (finite(x, y, w, h) && w >= 0 && h >= 0)
+    bool usable = finite(x, y, w, h) && w >= 0 && h >= 0;
+    if (usable)
         cairo_rectangle(cr_, x, y, w, h);
     cairo_clip(cr_);
+    trackClip(usable, x, y, w, h);
+}
+
+void Context::trackClip(bool usable, double x, double y, double w, double h) {
+    RectI& box = state_.clipBox;
+    if (!usable) {
+        box = {0, 0, 0, 0};
+        return;
+    }
+    if (!state_.clipExact)
+        return;
+    Matrix f = finalTransform();
+    double x0 = x * f.m00 + f.m20, x1 = (x + w) * f.m00 + f.m20;
+    double y0 = y * f.m11 + f.m21, y1 = (y + h) * f.m11 + f.m21;
+    if (x0 > x1)
+        std::swap(x0, x1);
+    if (y0 > y1)
+        std::swap(y0, y1);
+    constexpr double kLimit = 1 << 30;
+    bool whole = f.m01 == 0 && f.m10 == 0 && std::floor(x0) == x0 && std::floor(x1) == x1 &&
+                 std::floor(y0) == y0 && std::floor(y1) == y1;
+    if (!whole || std::fabs(x0) > kLimit || std::fabs(x1) > kLimit || std::fabs(y0) > kLimit ||
+        std::fabs(y1) > kLimit) {
+        state_.clipExact = false;
+        return;
+    }
+    int l = std::max(box.x, int(x0)), t = std::max(box.y, int(y0));
+    int r = std::min(box.x + box.w, int(x1)), b = std::min(box.y + box.h, int(y1));
+    box = {l, t, std::max(0, r - l), std::max(0, b - t)};
 }
 
 void Context::applyTransform() {
@@ -663,6 +694,8 @@ void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
         return;
     x += ax - area.x;
     y += ay - area.y;
+    if (fillMaskDirect(x, y, mask, {ax, ay, ax1 - ax, ay1 - ay}))
+        return;
     cairo_surface_t* sub = cairo_surface_create_for_rectangle(mask.handle(), ax, ay, ax1 - ax, ay1 - ay);
     if (cairo_surface_status(sub) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(sub);
@@ -686,6 +719,72 @@ void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
         cairo_restore(cr_);
     }
     cairo_surface_destroy(sub);
+}
+
+namespace {
+std::uint32_t mulUn8(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// All four channels of a premultiplied pixel times a/255, two channels per multiplication.
+std::uint32_t mulPixel(std::uint32_t p, std::uint32_t a) {
+    std::uint32_t rb = (p & 0x00ff00ffu) * a + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+    std::uint32_t ag = ((p >> 8) & 0x00ff00ffu) * a + 0x00800080u;
+    ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+} // namespace
+
+// Glyph masks are the most frequent fill by far; a solid source-over fill at a whole-pixel position inside a
+// pixel-aligned clip is blended here directly instead of through a pattern, a clip and a composite.
+bool Context::fillMaskDirect(int x, int y, const Image& mask, const RectI& area) {
+    const Style& s = state_.fill;
+    if (!state_.clipExact || !s.solid() || state_.op != CompOp::SrcOver || target_.format() != Format::PRGB32)
+        return false;
+    Matrix f = finalTransform();
+    if (f.m00 != 1 || f.m11 != 1 || f.m01 != 0 || f.m10 != 0 || std::floor(f.m20) != f.m20 ||
+        std::floor(f.m21) != f.m21 || std::fabs(f.m20) > (1 << 30) || std::fabs(f.m21) > (1 << 30))
+        return false;
+    long long dx0 = x + (long long)f.m20, dy0 = y + (long long)f.m21;
+    const RectI& c = state_.clipBox;
+    long long l = std::max<long long>(dx0, c.x), t = std::max<long long>(dy0, c.y);
+    long long r = std::min<long long>(dx0 + area.w, c.x + c.w),
+              b = std::min<long long>(dy0 + area.h, c.y + c.h);
+    if (r <= l || b <= t)
+        return true;
+    std::uint32_t argb = s.argb();
+    std::uint32_t A = std::uint32_t(std::lround(double(argb >> 24) * state_.alpha));
+    std::uint32_t R = mulUn8((argb >> 16) & 0xff, A), G = mulUn8((argb >> 8) & 0xff, A),
+                  B = mulUn8(argb & 0xff, A);
+    if (A == 0)
+        return true;
+    cairo_surface_t* dst = target_.handle();
+    cairo_surface_flush(dst);
+    cairo_surface_flush(mask.handle());
+    std::uint8_t* dData = cairo_image_surface_get_data(dst);
+    std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
+    const std::uint8_t* mData = cairo_image_surface_get_data(mask.handle());
+    std::ptrdiff_t mStride = cairo_image_surface_get_stride(mask.handle());
+    const std::uint32_t solid = A << 24 | R << 16 | G << 8 | B;
+    for (long long py = t; py < b; ++py) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dData + py * dStride);
+        const std::uint8_t* m = mData + (area.y + (py - dy0)) * mStride + area.x + (l - dx0);
+        for (long long px = l; px < r; ++px, ++m) {
+            std::uint32_t cov = *m;
+            if (cov == 0)
+                continue;
+            if (cov == 255 && A == 255) {
+                d[px] = solid;
+                continue;
+            }
+            std::uint32_t src = mulPixel(solid, cov);
+            d[px] = src + mulPixel(d[px], 255 - (src >> 24));
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(dst, int(l), int(t), int(r - l), int(b - t));
+    return true;
 }
 
 void Context::blitImage(double x, double y, const Image& src) {

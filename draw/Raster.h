@@ -261,7 +261,12 @@ private:
         double miterLimit = 4.0;
         StrokeJoin join = StrokeJoin::Miter;
         StrokeCap cap = StrokeCap::Butt;
+        // The clip in whole device pixels, valid while every clip so far was such a rectangle.
+        RectI clipBox;
+        bool clipExact = true;
     };
+    bool fillMaskDirect(int x, int y, const Image& mask, const RectI& area);
+    void trackClip(bool usable, double x, double y, double w, double h);
     void applyTransform();
     void applyBase();
     void fillCurrentPath(const Style& s);

@@ -10,6 +10,9 @@ class Font;
 
 class Theme {
 public:
+    Theme() = default;
+    Theme(const Theme&) = default;
+    Theme& operator=(const Theme&) = default;
     virtual ~Theme() = default;
 
     std::uint32_t ground = 0xff1b1e24;

@@ -7,7 +7,7 @@ Run once with Debian's python3-fonttools, fonts-roboto-unhinted and fonts-dejavu
 Each face is Roboto Condensed reshaped to our text rules: 1000 units per em, our own ascender and descender,
 no kerning or positioning tables, every glyph a simple outline (so the raw 'glyf' boxes are the outline boxes),
 and only the characters the program draws. Symbols Roboto lacks come from DejaVu Sans Condensed. The family
-carries a name of its own, as both source licences ask of modified fonts.
+carries a name of its own, as the symbol font's licence asks of modified fonts.
 """
 
 import os
@@ -63,6 +63,17 @@ def decompose_all(font):
     simple = {name: simple_glyph(glyph_set, name) for name in font.getGlyphOrder()}
     for name, glyph in simple.items():
         glyf[name] = glyph
+
+
+def align_side_bearings(font):
+    """Makes every left side bearing equal its glyph's xMin, as a renderer that places outlines by the side
+    bearing would otherwise move them by the rounding difference that rescaling left behind."""
+    glyf, hmtx = font["glyf"], font["hmtx"]
+    for name in font.getGlyphOrder():
+        glyph = glyf[name]
+        glyph.recalcBounds(glyf)
+        advance, _ = hmtx[name]
+        hmtx[name] = (advance, getattr(glyph, "xMin", 0) if glyph.numberOfContours != 0 else 0)
 
 
 def add_missing(font, donor, cps):
@@ -144,6 +155,7 @@ def build(style, out_dir):
 
     decompose_all(font)
     added = add_missing(font, donor, cps)
+    align_side_bearings(font)
     for table in ("GDEF", "GPOS", "GSUB", "kern"):
         if table in font:
             del font[table]

@@ -273,3 +273,15 @@ TEST(Path, RoundedCornerFillsOnlyInsideTheArc) {
     EXPECT_EQ(f.image.pixelAt(0, 20), 0xffffffffu); // straight left edge between the arcs
     EXPECT_EQ(f.image.pixelAt(6, 20), 0xffffffffu);
 }
+
+TEST(Canvas, WithoutBaseContextDrawsNothingAndDoesNotFault) {
+    Canvas canvas;
+    canvas.clear(0xffffffffu);
+    canvas.beginLayer({0, 0, 10, 10}, 0.5f);
+    canvas.current().fillRect(0, 0, 5, 5);
+    canvas.endLayer(0.5f);
+    canvas.clipRect(0, 0, 4, 4);
+    canvas.unclip();
+    EXPECT_FALSE(canvas.current().active());
+    EXPECT_TRUE(canvas.layers.empty());
+}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -375,4 +376,61 @@ TEST(RasterContext, PathOriginMovesGeometryButNotThePattern) {
     EXPECT_EQ(dst.pixelAt(5, 1), 0xff0000ffu); // x 5 of the repeating pattern is its second pixel
     EXPECT_EQ(dst.pixelAt(6, 1), 0xffff0000u);
     EXPECT_EQ(dst.pixelAt(7, 1), 0u);
+}
+
+TEST(RasterContext, DirectMaskFillMatchesTheGeneralPath) {
+    Image mask = makeImage(16, 16, Format::A8);
+    {
+        auto px = mask.pixels();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                px.data[y * px.stride + x] = std::uint8_t((x * 16 + y * 37) & 0xff);
+    }
+    struct Case {
+        std::uint32_t ground, colour;
+        double alpha;
+    } cases[] = {{0xff204060u, 0xffe8e6dfu, 1.0}, {0x80204060u, 0xc0ff8000u, 1.0}, {0u, 0xff00ff00u, 0.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.ground << " " << c.colour);
+        Image direct = makeImage(24, 24), general = makeImage(24, 24);
+        for (Image* img : {&direct, &general}) {
+            Context ctx(*img);
+            ctx.setFillStyle(Style(c.ground));
+            ctx.fillAll();
+            // A clip off the pixel grid sends the general image through the renderer's own compositing.
+            ctx.clipToRect(img == &general ? -0.5 : 2.0, img == &general ? -0.5 : 2.0, 30.0, 30.0);
+            ctx.setGlobalAlpha(c.alpha);
+            ctx.setFillStyle(Style(c.colour));
+            ctx.fillMask(4, 4, mask, {0, 0, 16, 16});
+        }
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                std::uint32_t a = direct.pixelAt(x, y), b = general.pixelAt(x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                    ASSERT_NEAR(int((a >> shift) & 0xff), int((b >> shift) & 0xff), 1) << x << "," << y;
+            }
+    }
+}
+
+TEST(RasterContext, DirectMaskFillStaysInsideRectangleClip) {
+    Image mask = makeImage(10, 10, Format::A8);
+    {
+        auto px = mask.pixels();
+        for (int y = 0; y < 10; ++y)
+            std::memset(px.data + y * px.stride, 255, 10);
+    }
+    Image dst = makeImage(20, 20);
+    Context ctx(dst);
+    ctx.translate(2, 2);
+    ctx.save();
+    ctx.clipToRect(0, 0, 6, 6);
+    ctx.setFillStyle(Style(0xffffffffu));
+    ctx.fillMask(3, 3, mask, {0, 0, 10, 10});
+    ctx.restore();
+    ctx.end();
+    EXPECT_EQ(dst.pixelAt(5, 5), 0xffffffffu);
+    EXPECT_EQ(dst.pixelAt(7, 7), 0xffffffffu);
+    EXPECT_EQ(dst.pixelAt(8, 7), 0u);
+    EXPECT_EQ(dst.pixelAt(7, 8), 0u);
+    EXPECT_EQ(dst.pixelAt(4, 4), 0u);
 }

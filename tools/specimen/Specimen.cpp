@@ -109,7 +109,7 @@ void type(kel::Canvas& c, const kel::Theme& t) {
         y += 8;
     }
     y += 16;
-    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ® ° ± §", 30, y, 14, t.accent);
+    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14, t.accent);
     y += 22;
     t.font->drawText(c, "[Šţáŕţ~~] [Ɓáçķ~~] [Ƒóúñð: {0} óƒ {1}~~~~~~] ṁṀ ṽṼ ŵŴ жЖ ĵĴ ĝĜ", 30, y, 14, t.text);
     y += 20;
