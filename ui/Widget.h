@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -128,26 +129,26 @@ public:
 
     // Calls f for every child, in order, that is still a child when its turn comes. Safe while f adds or
     // removes children of this widget.
-    template <class F> void forEachChild(F&& f) {
-        if (children.empty())
+    template <class F> void forEachChild(F&& f) { eachChild(*this, f); }
+    template <class F> void forEachChild(F&& f) const { eachChild(*this, f); }
+    bool hasChild(const Widget* w) const;
+
+private:
+    template <class Self, class F> static void eachChild(Self& self, F& f) {
+        using Child = std::conditional_t<std::is_const_v<Self>, const Widget, Widget>;
+        if (self.children.empty())
             return;
-        std::vector<Widget*> snapshot;
-        snapshot.reserve(children.size());
-        for (const auto& c : children)
+        std::vector<Child*> snapshot;
+        snapshot.reserve(self.children.size());
+        for (const auto& c : self.children)
             snapshot.push_back(c.get());
-        const std::uint64_t version = childListVersion_;
-        for (Widget* c : snapshot) {
-            if (childListVersion_ != version && !hasChild(c))
+        const std::uint64_t version = self.childListVersion_;
+        for (Child* c : snapshot) {
+            if (self.childListVersion_ != version && !self.hasChild(c))
                 continue;
             f(*c);
         }
     }
-    template <class F> void forEachChild(F&& f) const {
-        const_cast<Widget*>(this)->forEachChild([&](Widget& c) { f(static_cast<const Widget&>(c)); });
-    }
-    bool hasChild(const Widget* w) const;
-
-private:
     void adopt(std::unique_ptr<Widget> child);
     std::uint64_t childListVersion_ = 0;
 };

@@ -294,3 +294,14 @@ TEST_F(Dirt, InvalidateAllReplacesTheListWithTheWholeArea) {
     root->setAllDirty(Size{10.5f, 20});
     expectList({{0, 0, 11, 20}});
 }
+
+TEST_F(Dirt, AnEmptyRepaintFromATickStillMakesItsWidgetAnimated) {
+    auto& c = static_cast<Probe&>(*root->content);
+    Probe& w = c.addChild(probe("w", {10, 20, 30, 40}));
+    w.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 0, 0}); };
+    settle(*root);
+    root->tick(100);
+    EXPECT_EQ(root->staticLayer->animated.count(&w), 1u);
+    EXPECT_TRUE(root->staticLayer->replan);
+    EXPECT_TRUE(root->dirty.empty());
+}

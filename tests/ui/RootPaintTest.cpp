@@ -1,11 +1,13 @@
 #include "TestWidgets.h"
 
+#include "draw/Font.h"
 #include "ui/Group.h"
 #include "ui/RectMath.h"
 #include "ui/Root.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -359,4 +361,24 @@ TEST(RootPaint, DebugRectsListThePiecesOfEachPaint) {
     const std::string out = testing::internal::GetCapturedStderr();
     unsetenv("KEL_GUI_DEBUGRECTS");
     EXPECT_EQ(out, "PAINT [8.00,8.00 14.00x14.00]\n");
+}
+
+TEST(RootPaint, TooltipBoxIsTheTextWidthPlusSixteenAndClampedAtTheRightEdge) {
+    Scene s;
+    s.root->theme->font = houseFont::regular();
+    s.root->tooltipText = "Send the report by e-mail";
+    s.root->tooltipVisible = true;
+    s.root->tooltipAlpha = 1;
+    s.root->tooltipPos = Point{890, 650};
+    Frame f(900, 660, 1);
+    s.root->paint(f.canvas);
+    const float bw = houseFont::regular()->width(s.root->tooltipText, 13, 1) + 16;
+    const int left = int(std::floor(900 - bw));
+    EXPECT_EQ(f.at(left + 2, 640), s.root->theme->panel);
+    EXPECT_EQ(f.at(left - 2, 640), s.root->theme->ground);
+    EXPECT_EQ(f.at(left + 2, 635), s.root->theme->ground) << "the box starts at 660 - 23";
+    int inked = 0;
+    for (int x = left + 8; x < 898; ++x)
+        inked += f.at(x, 650) != s.root->theme->panel;
+    EXPECT_GT(inked, 10) << "the text is drawn inside the box";
 }
