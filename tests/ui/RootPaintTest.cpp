@@ -382,3 +382,11 @@ TEST(RootPaint, TooltipBoxIsTheTextWidthPlusSixteenAndClampedAtTheRightEdge) {
         inked += f.at(x, 650) != s.root->theme->panel;
     EXPECT_GT(inked, 10) << "the text is drawn inside the box";
 }
+
+TEST(RootPaint, ARootWithoutThemeOrContentPaintsTheDefaultGround) {
+    Root root(nullptr, Size{100, 50}, nullptr, 1, 1);
+    Frame f(100, 50, 1);
+    root.paint(f.canvas);
+    root.tick(10);
+    EXPECT_EQ(f.at(50, 25), Theme().ground);
+}
