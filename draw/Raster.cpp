@@ -58,6 +58,19 @@ double arcHandle(double sweep) {
     return 4.0 / 3.0 * std::tan(sweep / 4.0);
 }
 
+// Fills the current path with the current source faded by alpha; a pattern source can only be faded by
+// painting it through the path as a clip.
+void fillFaded(cairo_t* cr, double alpha) {
+    if (alpha >= 1.0) {
+        cairo_fill(cr);
+        return;
+    }
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+}
+
 } // namespace
 
 // ---- Matrix ----------------------------------------------------------------------------------------------
@@ -511,14 +524,7 @@ void Context::fillCurrentPath(const Style& s) {
         return;
     }
     cairo_set_source(cr_, s.pattern());
-    if (state_.alpha >= 1.0) {
-        cairo_fill(cr_);
-        return;
-    }
-    cairo_save(cr_);
-    cairo_clip(cr_);
-    cairo_paint_with_alpha(cr_, state_.alpha);
-    cairo_restore(cr_);
+    fillFaded(cr_, state_.alpha);
 }
 
 void Context::strokeCurrentPath() {
@@ -796,14 +802,7 @@ void Context::blitImage(double x, double y, const Image& src) {
     cairo_new_path(cr_);
     // A rectangle fill, never a paint: in copy mode a paint would clear everything outside the image.
     cairo_rectangle(cr_, x, y, src.width(), src.height());
-    if (state_.alpha >= 1.0) {
-        cairo_fill(cr_);
-        return;
-    }
-    cairo_save(cr_);
-    cairo_clip(cr_);
-    cairo_paint_with_alpha(cr_, state_.alpha);
-    cairo_restore(cr_);
+    fillFaded(cr_, state_.alpha);
 }
 
 } // namespace kel::raster
