@@ -206,6 +206,8 @@ bool copyStored(BitReader& in, Sink& out, size_t maxOut) {
     in.giveBack();
     if (in.size - in.pos < len || len > maxOut - out.size)
         return false;
+    if (len == 0)
+        return true;
     if (!out.open(len))
         return false;
     std::memcpy(out.bytes.data() + out.size, in.data + in.pos, len);

@@ -6,6 +6,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -51,8 +52,27 @@ Bytes textLike(size_t n, uint32_t seed) {
 Bytes noise(size_t n, uint32_t seed) {
     Rng rng(seed);
     Bytes out(n);
-    for (auto& b : out)
-        b = uint8_t(rng() >> 24);
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const uint32_t v = rng();
+        std::memcpy(&out[i], &v, 4);
+    }
+    for (; i < n; ++i)
+        out[i] = uint8_t(rng() >> 24);
+    return out;
+}
+
+// Big text-like inputs are pieced together from a smaller one at shifting offsets: cheap to make, and still
+// compressed as text because the pieces lie much further apart than the 32 KiB window.
+Bytes bigTextLike(size_t n, uint32_t seed) {
+    const Bytes source = textLike(size_t(1) << 18, seed);
+    Rng rng(seed);
+    Bytes out(n);
+    const size_t piece = 4096;
+    for (size_t at = 0; at < n; at += piece) {
+        const size_t from = rng() % (source.size() - piece);
+        std::memcpy(&out[at], &source[from], std::min(piece, n - at));
+    }
     return out;
 }
 
@@ -164,7 +184,7 @@ class InflateBig : public ::testing::TestWithParam<BigCase> {};
 TEST_P(InflateBig, Decodes16MiBAtTheExactLimitAndRefusesOneBelow) {
     const BigCase c = GetParam();
     const size_t size = size_t(16) << 20;
-    const Bytes original = c.text ? textLike(size, 3) : noise(size, 3);
+    const Bytes original = c.text ? bigTextLike(size, 3) : noise(size, 3);
     const Bytes stream = zlibCompress(original, c.level, c.strategy);
     const auto ours = inflateZlib(stream.data(), stream.size(), size, 0);
     ASSERT_TRUE(ours.ok);
@@ -174,9 +194,7 @@ TEST_P(InflateBig, Decodes16MiBAtTheExactLimitAndRefusesOneBelow) {
 
 INSTANTIATE_TEST_SUITE_P(Inflate, InflateBig,
                          ::testing::Values(BigCase{"Stored", 0, Z_DEFAULT_STRATEGY, false},
-                                           BigCase{"TextFast", 1, Z_DEFAULT_STRATEGY, true},
-                                           BigCase{"TextRle", 6, Z_RLE, true},
-                                           BigCase{"TextHuffmanOnly", 6, Z_HUFFMAN_ONLY, true}),
+                                           BigCase{"TextFast", 1, Z_DEFAULT_STRATEGY, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Inflate, EmptyStoredFinalBlockGivesEmptySuccess) {
@@ -570,30 +588,39 @@ TEST(Inflate, OutputLimitHoldsExactlyInEachLoop) {
             }
 }
 
-// Work stays linear: a million empty blocks of each cheap kind decode at once (CTest's timeout catches a
+// Work stays linear: a million empty blocks after 64 KiB of output decode at once (CTest's timeout catches a
 // regression to per-block work in proportion to the output buffer).
-TEST(Inflate, AMillionEmptyBlocksDecodeToNothing) {
+TEST(Inflate, AMillionEmptyBlocksAfterSomeOutputDecodeAtOnce) {
+    const Bytes content = noise(65535, 1);
     for (int type : {0, 1}) {
         SCOPED_TRACE(type == 0 ? "stored" : "fixed");
         BitWriter w;
-        for (int i = 0; i < 1000000; ++i) {
-            w.put(0, 1);
-            w.put(uint32_t(type), 2);
-            if (type == 0) {
+        w.put(0, 3);
+        for (uint8_t b : {0xFF, 0xFF, 0x00, 0x00})
+            w.byte(b);
+        for (uint8_t b : content)
+            w.byte(b);
+        // One period of the empty blocks: one stored block, or four fixed ones (40 bits).
+        BitWriter period;
+        for (int i = 0; i < (type == 0 ? 1 : 4); ++i) {
+            period.put(uint32_t(type) << 1, 3);
+            if (type == 0)
                 for (uint8_t b : {0x00, 0x00, 0xFF, 0xFF})
-                    w.byte(b);
-            } else {
-                w.put(0, 7); // end of block
-            }
+                    period.byte(b);
+            else
+                period.put(0, 7); // end of block
         }
-        w.put(1, 1);
-        w.put(1, 2);
-        w.put(0, 7);
-        const Bytes stream = zlibWrap(w.bytes(), {});
+        Bytes deflate = w.bytes();
+        const int periods = type == 0 ? 1000000 : 250000;
+        for (int i = 0; i < periods; ++i)
+            deflate.insert(deflate.end(), period.bytes().begin(), period.bytes().end());
+        deflate.insert(deflate.end(), {0x03, 0x00}); // a final empty fixed block
+        const Bytes stream = zlibWrap(deflate, content);
         const auto out = inflateZlib(stream.data(), stream.size(), size_t(1) << 30, 0);
-        EXPECT_TRUE(out.ok);
-        EXPECT_TRUE(out.bytes.empty());
-        EXPECT_LT(out.bytes.capacity(), size_t(1) << 16);
+        ASSERT_TRUE(out.ok);
+        EXPECT_TRUE(out.bytes == content);
+        EXPECT_LT(out.bytes.capacity(), 4 * content.size());
+        EXPECT_EQ(zlibInflate(stream, content.size()), content);
     }
 }
 

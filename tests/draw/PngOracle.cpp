@@ -79,6 +79,8 @@ bool encodeInto(const PngSpec& spec, std::vector<png_bytep>& rowPointers, std::v
     if (spec.filters != 0)
         png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
     png_set_compression_level(png, spec.level);
+    if (spec.idatSize != 0)
+        png_set_compression_buffer_size(png, spec.idatSize);
     png_write_info(png, info);
     png_set_interlace_handling(png);
     png_write_image(png, rowPointers.data());

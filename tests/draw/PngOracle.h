@@ -15,8 +15,9 @@ struct PngSpec {
     int bitDepth = 8;
     int colourType = 6;
     bool interlaced = false;
-    int filters = 0; // libpng filter mask (PNG_FILTER_NONE ... PNG_ALL_FILTERS); 0 leaves libpng's choice
-    int level = 6;   // zlib level
+    int filters = 0;     // libpng filter mask (PNG_FILTER_NONE ... PNG_ALL_FILTERS); 0 leaves libpng's choice
+    int level = 6;       // zlib level
+    size_t idatSize = 0; // most bytes per IDAT chunk; 0 leaves libpng\'s choice
     std::vector<uint8_t> rows; // height rows of packed samples, big-endian for depth 16, no filter bytes
     std::vector<std::array<uint8_t, 3>> palette;
     std::vector<uint8_t> paletteAlpha; // tRNS of a palette image
