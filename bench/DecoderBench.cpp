@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -113,7 +114,6 @@ void inflateCase(benchmark::State& state, Kind kind) {
                            : kind == Kind::Stored      ? noise(size)
                                                        : repetitive(size);
     const Bytes stream = zlibCompress(original, kind == Kind::Stored ? 0 : 6);
-    Bytes out(size);
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     Stopwatch ours, zlib, libdeflate;
     for (auto _ : state) {
@@ -124,16 +124,18 @@ void inflateCase(benchmark::State& state, Kind kind) {
             benchmark::DoNotOptimize(r.bytes.data());
         });
         zlib.time([&] {
+            const std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
             uLongf n = uLongf(size);
-            if (uncompress(out.data(), &n, stream.data(), uLong(stream.size())) != Z_OK)
+            if (uncompress(out.get(), &n, stream.data(), uLong(stream.size())) != Z_OK)
                 state.SkipWithError("zlib failed");
-            benchmark::DoNotOptimize(out.data());
+            benchmark::DoNotOptimize(out.get());
         });
         libdeflate.time([&] {
+            const std::unique_ptr<uint8_t[]> out(new uint8_t[size]);
             size_t n = 0;
-            if (libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.data(), size, &n) != 0)
+            if (libdeflate_zlib_decompress(d, stream.data(), stream.size(), out.get(), size, &n) != 0)
                 state.SkipWithError("libdeflate failed");
-            benchmark::DoNotOptimize(out.data());
+            benchmark::DoNotOptimize(out.get());
         });
     }
     libdeflate_free_decompressor(d);

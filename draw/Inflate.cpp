@@ -5,6 +5,10 @@
 #include <new>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kel::flate {
 namespace detail {
 
@@ -48,7 +52,7 @@ constexpr uint32_t entryValue(uint32_t e) {
     return e >> 16;
 }
 
-uint32_t litLenEntry(int symbol, uint32_t length) {
+constexpr uint32_t litLenEntry(int symbol, uint32_t length) {
     if (symbol < 256)
         return entry(length, kLiteral, 0, uint32_t(symbol));
     if (symbol == 256)
@@ -58,11 +62,24 @@ uint32_t litLenEntry(int symbol, uint32_t length) {
     return entry(length, kInvalid, 0, 0);
 }
 
-uint32_t distEntry(int symbol, uint32_t length) {
+constexpr uint32_t distEntry(int symbol, uint32_t length) {
     if (symbol < 30)
         return entry(length, kMatch, distExtra[symbol], distBase[symbol]);
     return entry(length, kInvalid, 0, 0);
 }
+
+// The wide entries of every symbol without their code length, so that preparing a block's tables is a lookup.
+struct SymbolEntries {
+    uint32_t litLen[288];
+    uint32_t dist[32];
+    constexpr SymbolEntries() : litLen{}, dist{} {
+        for (int s = 0; s < 288; ++s)
+            litLen[s] = litLenEntry(s, 0);
+        for (int s = 0; s < 32; ++s)
+            dist[s] = distEntry(s, 0);
+    }
+};
+constexpr SymbolEntries kSymbolEntries;
 
 // Canonical search, one bit at a time, over the `avail` valid bits of `bits`. Returns the symbol and its
 // length, -1 when no code matches within 15 bits, -2 when the valid bits run out first.
@@ -84,14 +101,35 @@ int32_t searchCanonical(const Huffman& h, uint64_t bits, int avail, int& length)
     return -1;
 }
 
+// Codes of up to 15 bits, reversed because the stream sends them most significant bit first.
 uint32_t reverseBits(uint32_t code, int length) {
-    uint32_t r = 0;
-    for (int i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
-    }
-    return r;
+    code = ((code & 0x5555) << 1) | ((code >> 1) & 0x5555);
+    code = ((code & 0x3333) << 2) | ((code >> 2) & 0x3333);
+    code = ((code & 0x0F0F) << 4) | ((code >> 4) & 0x0F0F);
+    code = ((code & 0x00FF) << 8) | ((code >> 8) & 0x00FF);
+    return code >> (16 - length);
 }
+
+// Bits that decide a fast-table entry: the longest code length, at most the table's 10.
+uint32_t fastSpan(const uint16_t (&counts)[16]) {
+    uint32_t longest = 15;
+    while (longest > 0 && counts[longest] == 0)
+        --longest;
+    return std::min<uint32_t>(longest, kFastBits);
+}
+
+template <class T> void repeatPeriod(T (&table)[1024], uint32_t span) {
+    for (size_t filled = size_t(1) << span; filled < 1024; filled *= 2)
+        std::memcpy(table + filled, table, filled * sizeof(T));
+}
+
+#if defined(__SSE2__)
+uint32_t horizontalSum(__m128i v) {
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return uint32_t(_mm_cvtsi128_si32(v));
+}
+#endif
 
 size_t saturatingAdd(size_t a, size_t b) {
     return a > SIZE_MAX - b ? SIZE_MAX : a + b;
@@ -261,13 +299,14 @@ void BitReader::giveBack() {
 }
 
 bool Huffman::build(const uint8_t* lengths, int n, bool allowIncomplete) {
+    // `symbols` is read only within the counts filled below.
     std::memset(counts, 0, sizeof counts);
-    std::memset(symbols, 0, sizeof symbols);
-    std::memset(fast, 0, sizeof fast);
     for (int i = 0; i < n; ++i)
         ++counts[lengths[i]];
-    if (counts[0] == n)
+    if (counts[0] == n) {
+        std::memset(fast, 0, sizeof fast);
         return true;
+    }
     int left = 1;
     for (int len = 1; len <= 15; ++len) {
         left = 2 * left - counts[len];
@@ -289,6 +328,10 @@ bool Huffman::build(const uint8_t* lengths, int n, bool allowIncomplete) {
         code = (code + (len > 1 ? counts[len - 1] : 0)) << 1;
         next[len] = code;
     }
+    // When no code is longer than `span` bits, the table repeats every 2^span entries: fill one period, copy
+    // it.
+    const uint32_t span = fastSpan(counts);
+    std::memset(fast, 0, sizeof(uint16_t) << span);
     for (int symbol = 0; symbol < n; ++symbol) {
         const int len = lengths[symbol];
         if (len == 0)
@@ -297,10 +340,11 @@ bool Huffman::build(const uint8_t* lengths, int n, bool allowIncomplete) {
         const uint32_t c = next[len]++;
         if (len <= kFastBits) {
             const uint16_t value = uint16_t(len | symbol << 4);
-            for (uint32_t i = reverseBits(c, len); i < 1024; i += 1u << len)
+            for (uint32_t i = reverseBits(c, len); i < (1u << span); i += 1u << len)
                 fast[i] = value;
         }
     }
+    repeatPeriod(fast, span);
     return true;
 }
 
@@ -330,12 +374,17 @@ int32_t Huffman::decode(BitReader& in) const {
 }
 
 void BlockCodes::prepareEntries() {
-    for (uint32_t i = 0; i < 1024; ++i) {
+    const uint32_t litSpan = fastSpan(litLen.counts), distSpan = fastSpan(dist.counts);
+    for (uint32_t i = 0; i < (1u << litSpan); ++i) {
         const uint16_t l = litLen.fast[i];
-        litEntries[i] = l ? litLenEntry(l >> 4, l & 15) : 0;
-        const uint16_t d = dist.fast[i];
-        distEntries[i] = d ? distEntry(d >> 4, d & 15) : 0;
+        litEntries[i] = l ? kSymbolEntries.litLen[l >> 4] | (l & 15u) : 0;
     }
+    for (uint32_t i = 0; i < (1u << distSpan); ++i) {
+        const uint16_t d = dist.fast[i];
+        distEntries[i] = d ? kSymbolEntries.dist[d >> 4] | (d & 15u) : 0;
+    }
+    repeatPeriod(litEntries, litSpan);
+    repeatPeriod(distEntries, distSpan);
 }
 
 bool Sink::open(size_t room) {
@@ -510,25 +559,37 @@ bool inflateStream(BitReader& in, Sink& out, size_t maxOut) {
 }
 
 uint32_t adler32(const uint8_t* data, size_t length) {
-    // 5552 is the most bytes after which the sums still fit in 32 bits before the modulo.
+    // 5552 is the most bytes after which the sums still fit in 32 bits before the modulo (a multiple of 16).
     constexpr uint32_t kBase = 65521;
-    constexpr size_t kBlock = 5552;
+    constexpr size_t kChunk = 5552;
     uint32_t a = 1, b = 0;
     while (length > 0) {
-        const size_t n = std::min(length, kBlock);
+        size_t n = std::min(length, kChunk);
         length -= n;
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            a += data[i];
-            b += a;
-            a += data[i + 1];
-            b += a;
-            a += data[i + 2];
-            b += a;
-            a += data[i + 3];
-            b += a;
+#if defined(__SSE2__)
+        // Sixteen bytes per step: byte sums for a, weighted sums (16 .. 1) and the running a of each step for
+        // b.
+        const size_t blocks = n / 16;
+        if (blocks > 0) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i weightsLo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i weightsHi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i sums = zero, prefix = zero, weighted = zero;
+            for (size_t k = 0; k < blocks; ++k, data += 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+                prefix = _mm_add_epi32(prefix, sums);
+                sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weightsLo));
+                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weightsHi));
+            }
+            const uint64_t b64 = uint64_t(b) + uint64_t(blocks) * 16 * a +
+                                 16 * uint64_t(horizontalSum(prefix)) + horizontalSum(weighted);
+            a = uint32_t((uint64_t(a) + horizontalSum(sums)) % kBase);
+            b = uint32_t(b64 % kBase);
+            n -= blocks * 16;
         }
-        for (; i < n; ++i) {
+#endif
+        for (size_t i = 0; i < n; ++i) {
             a += data[i];
             b += a;
         }

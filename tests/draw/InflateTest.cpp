@@ -197,6 +197,21 @@ INSTANTIATE_TEST_SUITE_P(Inflate, InflateBig,
                                            BigCase{"TextFast", 1, Z_DEFAULT_STRATEGY, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Inflate, Adler32MatchesZlibAtEveryLengthAndAlignment) {
+    const Bytes data = noise(20000, 21);
+    Bytes ones(70000, 0xFF); // the largest sums, across several modulo steps
+    for (size_t offset : {size_t(0), size_t(1), size_t(7)})
+        for (size_t length : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17), size_t(5551),
+                              size_t(5552), size_t(5553), size_t(11104), size_t(19990)}) {
+            SCOPED_TRACE("offset " + std::to_string(offset) + " length " + std::to_string(length));
+            const uint8_t* p = data.data() + offset;
+            EXPECT_EQ(kel::flate::detail::adler32(p, length),
+                      adler32(adler32(0, nullptr, 0), p, uInt(length)));
+        }
+    EXPECT_EQ(kel::flate::detail::adler32(ones.data(), ones.size()),
+              adler32(adler32(0, nullptr, 0), ones.data(), uInt(ones.size())));
+}
+
 TEST(Inflate, EmptyStoredFinalBlockGivesEmptySuccess) {
     const Bytes stream = {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01};
     const auto out = inflateZlib(stream.data(), stream.size(), 100, 0);
