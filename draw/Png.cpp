@@ -4,6 +4,7 @@
 #include "draw/Inflate.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -231,7 +232,9 @@ Image decodeChecked(const uint8_t* p, size_t length, uint64_t maxPixels) {
             idatEnded = seenIdat;
             if (isType(type, "PLTE")) {
                 const int ct = info.colourType;
-                if (seenIdat || seenPlte || len % 3 != 0 || len < 3 || len > 768 || ct == 0 || ct == 4)
+                // The format puts tRNS after PLTE; a palette that comes later would change what tRNS meant.
+                if (seenIdat || seenPlte || seenTrns || len % 3 != 0 || len < 3 || len > 768 || ct == 0 ||
+                    ct == 4)
                     return {};
                 if (ct == 3 && len / 3 > (1u << info.bitDepth))
                     return {};

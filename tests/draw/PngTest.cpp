@@ -256,6 +256,7 @@ TEST(Png, RefusesEachMalformedOrMisplacedChunk) {
         {"PlteInGreyAlphaImage", file({ihdr(2, 2, 8, 4), plte, idat, chunk("IEND", {})})},
         {"TrnsAfterIdat", paletteFile({plte, idat, chunk("tRNS", {1})})},
         {"SecondTrns", paletteFile({plte, chunk("tRNS", {1}), chunk("tRNS", {1}), idat})},
+        {"TrnsBeforePlte", paletteFile({chunk("tRNS", {1}), plte, idat})},
         {"TrnsLongerThanPalette", paletteFile({plte, chunk("tRNS", {1, 2, 3, 4, 5}), idat})},
         {"TrnsInRgbaImage", file({ihdr(1, 2, 8, 6), chunk("tRNS", {0, 0, 0, 0, 0, 0}),
                                   chunk("IDAT", zlibOf(Bytes(10, 0))), chunk("IEND", {})})},
