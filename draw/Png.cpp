@@ -189,6 +189,156 @@ uint32_t passSize(uint32_t size, uint32_t start, uint32_t delta) {
     return start < size ? (size - start + delta - 1) / delta : 0;
 }
 
+// What the chunk walk collects: the colour rules and where the compressed rows lie.
+struct Chunks {
+    Colour colour;
+    std::vector<std::pair<size_t, size_t>> idat; // offset and length of each IDAT chunk's data
+    uint64_t idatTotal = 0;
+    const uint8_t* trns = nullptr;
+    size_t trnsLength = 0;
+};
+
+bool readPalette(const Info& info, const uint8_t* body, uint32_t len, Colour& colour) {
+    const int ct = info.colourType;
+    if (len % 3 != 0 || len < 3 || len > 768 || ct == 0 || ct == 4)
+        return false;
+    if (ct == 3 && len / 3 > (1u << info.bitDepth))
+        return false;
+    colour.paletteSize = int32_t(len / 3);
+    for (int32_t i = 0; i < colour.paletteSize; ++i) {
+        std::memcpy(colour.palette[i], body + 3 * i, 3);
+        colour.palette[i][3] = 255;
+    }
+    return true;
+}
+
+// Walks the chunks after IHDR up to IEND, checking every CRC and the order the format requires.
+bool walkChunks(const uint8_t* p, size_t length, const Info& info, Chunks& chunks) {
+    bool idatEnded = false, seenPlte = false;
+    for (size_t at = 33;;) {
+        if (length - at < 12)
+            return false;
+        const uint32_t len = be32(p + at);
+        if (len >= 0x80000000u || len > length - at - 12)
+            return false;
+        const uint8_t* type = p + at + 4;
+        const uint8_t* body = p + at + 8;
+        if (kel::detail::crc::crc32(type, size_t(len) + 4) != be32(body + len))
+            return false;
+        const bool seenIdat = !chunks.idat.empty();
+        if (isType(type, "IDAT")) {
+            if (idatEnded)
+                return false;
+            chunks.idat.emplace_back(at + 8, len);
+            chunks.idatTotal += len;
+        } else if (isType(type, "IEND")) {
+            return len == 0 && seenIdat;
+        } else {
+            idatEnded = seenIdat;
+            if (isType(type, "PLTE")) {
+                // The format puts tRNS after PLTE; a palette that comes later would change what tRNS meant.
+                if (seenIdat || seenPlte || chunks.trns != nullptr ||
+                    !readPalette(info, body, len, chunks.colour))
+                    return false;
+                seenPlte = true;
+            } else if (isType(type, "tRNS")) {
+                if (seenIdat || chunks.trns != nullptr)
+                    return false;
+                chunks.trns = body;
+                chunks.trnsLength = len;
+            } else if (isType(type, "IHDR") || (type[0] & 0x20) == 0) {
+                return false;
+            }
+        }
+        at += 12 + size_t(len);
+    }
+}
+
+bool applyTransparency(const Info& info, const uint8_t* t, size_t length, Colour& colour) {
+    switch (info.colourType) {
+    case 0:
+        if (length != 2)
+            return false;
+        colour.key[0] = uint32_t(t[0]) << 8 | t[1];
+        colour.hasKey = true;
+        return true;
+    case 2:
+        if (length != 6)
+            return false;
+        for (int i = 0; i < 3; ++i)
+            colour.key[i] = uint32_t(t[2 * i]) << 8 | t[2 * i + 1];
+        colour.hasKey = true;
+        return true;
+    case 3:
+        if (length > size_t(colour.paletteSize))
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            colour.palette[i][3] = t[i];
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The size of the filtered rows, or 0 when it passes the ceiling.
+uint64_t filteredSize(const Info& info, uint64_t bitsPerPixel) {
+    const uint32_t width = uint32_t(info.width), height = uint32_t(info.height);
+    if (!info.interlaced) {
+        uint64_t size = 0;
+        return checkedMul(height, rowBytesOf(width, bitsPerPixel) + 1, size) ? size : 0;
+    }
+    uint64_t total = 0;
+    for (const Pass& pass : adam7) {
+        const uint32_t pw = passSize(width, pass.x0, pass.dx), ph = passSize(height, pass.y0, pass.dy);
+        uint64_t size = 0;
+        if (pw == 0 || ph == 0)
+            continue;
+        if (!checkedMul(ph, rowBytesOf(pw, bitsPerPixel) + 1, size))
+            return 0;
+        total += size;
+    }
+    return total <= kMaxBufferBytes ? total : 0;
+}
+
+flate::Output inflateRows(const uint8_t* p, const Chunks& chunks, uint64_t expected) {
+    // Deflate expands at most about 1032 times; the hint never reserves more than the data can produce.
+    const uint64_t hint = std::min<uint64_t>(expected, chunks.idatTotal * 1032);
+    if (chunks.idat.size() == 1)
+        return flate::inflateZlib(p + chunks.idat[0].first, chunks.idat[0].second, size_t(expected),
+                                  size_t(hint));
+    std::vector<uint8_t> joined;
+    joined.reserve(size_t(chunks.idatTotal));
+    for (const auto& [offset, size] : chunks.idat)
+        joined.insert(joined.end(), p + offset, p + offset + size);
+    return flate::inflateZlib(joined.data(), joined.size(), size_t(expected), size_t(hint));
+}
+
+// Unfilters the rows (pass by pass when interlaced) and converts them into the image.
+bool writePixels(const Info& info, const Colour& colour, uint64_t bitsPerPixel, uint8_t* data, Image& image) {
+    const uint64_t width = uint32_t(info.width);
+    const size_t bpp = std::max<size_t>(1, bitsPerPixel / 8);
+    const Pass whole = {0, 0, 1, 1};
+    const Pass* passes = info.interlaced ? adam7 : &whole;
+    const size_t passCount = info.interlaced ? 7 : 1;
+    for (size_t k = 0; k < passCount; ++k) {
+        const Pass& pass = passes[k];
+        const uint32_t pw = passSize(uint32_t(width), pass.x0, pass.dx);
+        const uint32_t ph = passSize(uint32_t(info.height), pass.y0, pass.dy);
+        if (pw == 0 || ph == 0)
+            continue;
+        const size_t rowBytes = size_t(rowBytesOf(pw, bitsPerPixel));
+        if (!unfilter(data, ph, rowBytes, bpp))
+            return false;
+        for (uint32_t r = 0; r < ph; ++r) {
+            const uint64_t y = pass.y0 + uint64_t(r) * pass.dy;
+            convertLine(colour, data + r * (rowBytes + 1) + 1, pw, &image.pixels[(y * width + pass.x0) * 4],
+                        size_t(pass.dx) * 4);
+        }
+        data += ph * (rowBytes + 1);
+    }
+    return true;
+}
+
 Image decodeChecked(const uint8_t* p, size_t length, uint64_t maxPixels) {
     Info info;
     if (p == nullptr || !parseHeader(p, length, info))
@@ -200,157 +350,26 @@ Image decodeChecked(const uint8_t* p, size_t length, uint64_t maxPixels) {
     if (kel::detail::crc::crc32(p + 12, 17) != be32(p + 29))
         return {};
 
-    Colour colour;
-    colour.colourType = info.colourType;
-    colour.bitDepth = info.bitDepth;
-    std::vector<std::pair<size_t, size_t>> pieces;
-    uint64_t idatTotal = 0;
-    bool idatEnded = false, seenPlte = false, seenTrns = false;
-    size_t trnsAt = 0, trnsLength = 0;
-    size_t at = 33;
-    for (;;) {
-        if (length - at < 12)
-            return {};
-        const uint32_t len = be32(p + at);
-        if (len >= 0x80000000u || len > length - at - 12)
-            return {};
-        const uint8_t* type = p + at + 4;
-        const uint8_t* body = p + at + 8;
-        if (kel::detail::crc::crc32(type, size_t(len) + 4) != be32(body + len))
-            return {};
-        const bool seenIdat = !pieces.empty();
-        if (isType(type, "IDAT")) {
-            if (idatEnded)
-                return {};
-            pieces.emplace_back(at + 8, len);
-            idatTotal += len;
-        } else if (isType(type, "IEND")) {
-            if (len != 0 || !seenIdat)
-                return {};
-            break;
-        } else {
-            idatEnded = seenIdat;
-            if (isType(type, "PLTE")) {
-                const int ct = info.colourType;
-                // The format puts tRNS after PLTE; a palette that comes later would change what tRNS meant.
-                if (seenIdat || seenPlte || seenTrns || len % 3 != 0 || len < 3 || len > 768 || ct == 0 ||
-                    ct == 4)
-                    return {};
-                if (ct == 3 && len / 3 > (1u << info.bitDepth))
-                    return {};
-                colour.paletteSize = int32_t(len / 3);
-                for (int32_t i = 0; i < colour.paletteSize; ++i) {
-                    std::memcpy(colour.palette[i], body + 3 * i, 3);
-                    colour.palette[i][3] = 255;
-                }
-                seenPlte = true;
-            } else if (isType(type, "tRNS")) {
-                if (seenIdat || seenTrns)
-                    return {};
-                seenTrns = true;
-                trnsAt = at + 8;
-                trnsLength = len;
-            } else if (isType(type, "IHDR") || (type[0] & 0x20) == 0) {
-                return {};
-            }
-        }
-        at += 12 + size_t(len);
-    }
-    if (info.colourType == 3 && !seenPlte)
+    Chunks chunks;
+    chunks.colour.colourType = info.colourType;
+    chunks.colour.bitDepth = info.bitDepth;
+    if (!walkChunks(p, length, info, chunks) || (info.colourType == 3 && chunks.colour.paletteSize == 0))
         return {};
-
-    if (seenTrns) {
-        const uint8_t* t = p + trnsAt;
-        switch (info.colourType) {
-        case 0:
-            if (trnsLength != 2)
-                return {};
-            colour.key[0] = uint32_t(t[0]) << 8 | t[1];
-            colour.hasKey = true;
-            break;
-        case 2:
-            if (trnsLength != 6)
-                return {};
-            for (int i = 0; i < 3; ++i)
-                colour.key[i] = uint32_t(t[2 * i]) << 8 | t[2 * i + 1];
-            colour.hasKey = true;
-            break;
-        case 3:
-            if (trnsLength > size_t(colour.paletteSize))
-                return {};
-            for (size_t i = 0; i < trnsLength; ++i)
-                colour.palette[i][3] = t[i];
-            break;
-        default:
-            return {};
-        }
-    }
+    if (chunks.trns != nullptr && !applyTransparency(info, chunks.trns, chunks.trnsLength, chunks.colour))
+        return {};
 
     const uint64_t bitsPerPixel = uint64_t(info.bitDepth) * uint64_t(channelsOf(info.colourType));
-    const size_t bpp = std::max<size_t>(1, bitsPerPixel / 8);
-    uint64_t expected = 0;
-    if (!info.interlaced) {
-        if (!checkedMul(height, rowBytesOf(width, bitsPerPixel) + 1, expected))
-            return {};
-    } else {
-        for (const Pass& pass : adam7) {
-            const uint32_t pw = passSize(uint32_t(width), pass.x0, pass.dx);
-            const uint32_t ph = passSize(uint32_t(height), pass.y0, pass.dy);
-            uint64_t bytes = 0;
-            if (pw == 0 || ph == 0)
-                continue;
-            if (!checkedMul(ph, rowBytesOf(pw, bitsPerPixel) + 1, bytes))
-                return {};
-            expected += bytes;
-        }
-        if (expected > kMaxBufferBytes)
-            return {};
-    }
-
-    std::vector<uint8_t> joined;
-    const uint8_t* stream = p + pieces[0].first;
-    size_t streamLength = pieces[0].second;
-    if (pieces.size() > 1) {
-        joined.reserve(size_t(idatTotal));
-        for (const auto& [offset, size] : pieces)
-            joined.insert(joined.end(), p + offset, p + offset + size);
-        stream = joined.data();
-        streamLength = joined.size();
-    }
-    // Deflate expands at most about 1032 times; the hint never reserves more than the data can produce.
-    const uint64_t hint = std::min<uint64_t>(expected, idatTotal * 1032);
-    flate::Output rows = flate::inflateZlib(stream, streamLength, size_t(expected), size_t(hint));
+    const uint64_t expected = filteredSize(info, bitsPerPixel);
+    if (expected == 0)
+        return {};
+    flate::Output rows = inflateRows(p, chunks, expected);
     if (!rows.ok || rows.bytes.size() != expected)
         return {};
-    std::vector<uint8_t>().swap(joined);
 
     Image image;
     image.pixels.assign(size_t(pixelBytes), 0);
-    uint8_t* data = rows.bytes.data();
-    if (!info.interlaced) {
-        const size_t rowBytes = size_t(rowBytesOf(width, bitsPerPixel));
-        if (!unfilter(data, size_t(height), rowBytes, bpp))
-            return {};
-        for (uint64_t y = 0; y < height; ++y)
-            convertLine(colour, data + y * (rowBytes + 1) + 1, uint32_t(width), &image.pixels[y * width * 4],
-                        4);
-    } else {
-        for (const Pass& pass : adam7) {
-            const uint32_t pw = passSize(uint32_t(width), pass.x0, pass.dx);
-            const uint32_t ph = passSize(uint32_t(height), pass.y0, pass.dy);
-            if (pw == 0 || ph == 0)
-                continue;
-            const size_t rowBytes = size_t(rowBytesOf(pw, bitsPerPixel));
-            if (!unfilter(data, ph, rowBytes, bpp))
-                return {};
-            for (uint32_t r = 0; r < ph; ++r) {
-                const uint64_t y = pass.y0 + uint64_t(r) * pass.dy;
-                convertLine(colour, data + r * (rowBytes + 1) + 1, pw,
-                            &image.pixels[(y * width + pass.x0) * 4], size_t(pass.dx) * 4);
-            }
-            data += ph * (rowBytes + 1);
-        }
-    }
+    if (!writePixels(info, chunks.colour, bitsPerPixel, rows.bytes.data(), image))
+        return {};
     image.width = uint32_t(width);
     image.height = uint32_t(height);
     return image;
