@@ -116,7 +116,7 @@ void inflateCase(benchmark::State& state, Kind kind) {
     const Bytes stream = zlibCompress(original, kind == Kind::Stored ? 0 : 6);
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     Stopwatch ours, zlib, libdeflate;
-    for (auto _ : state) {
+    auto round = [&] {
         ours.time([&] {
             const auto r = kel::flate::inflateZlib(stream.data(), stream.size(), size, size);
             if (!r.ok || r.bytes.size() != size)
@@ -137,7 +137,12 @@ void inflateCase(benchmark::State& state, Kind kind) {
                 state.SkipWithError("libdeflate failed");
             benchmark::DoNotOptimize(out.get());
         });
-    }
+    };
+    // One untimed round first, so that every decoder meets memory the allocator has already handed out once.
+    round();
+    ours = zlib = libdeflate = Stopwatch();
+    for (auto _ : state)
+        round();
     libdeflate_free_decompressor(d);
     const double mb = double(size) * double(state.iterations()) / 1e6;
     state.counters["ours_MB/s"] = mb / ours.seconds();
@@ -187,7 +192,7 @@ kel::test::PngSpec photo(int colourType, int depth, bool interlaced) {
 void pngCase(benchmark::State& state, int colourType, int depth, bool interlaced) {
     const Bytes file = kel::test::encodeWithLibpng(photo(colourType, depth, interlaced));
     Stopwatch ours, libpng;
-    for (auto _ : state) {
+    auto round = [&] {
         ours.time([&] {
             const auto image = kel::png::decode(file.data(), file.size(), uint64_t(1) << 24);
             if (image.pixels.empty())
@@ -200,7 +205,11 @@ void pngCase(benchmark::State& state, int colourType, int depth, bool interlaced
                 state.SkipWithError("libpng failed");
             benchmark::DoNotOptimize(image.pixels.data());
         });
-    }
+    };
+    round();
+    ours = libpng = Stopwatch();
+    for (auto _ : state)
+        round();
     const double mp = 2048.0 * 2048.0 * double(state.iterations()) / 1e6;
     state.counters["ours_MP/s"] = mp / ours.seconds();
     state.counters["libpng_MP/s"] = mp / libpng.seconds();

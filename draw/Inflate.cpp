@@ -30,8 +30,10 @@ constexpr uint32_t kFastMask = (1u << kFastBits) - 1;
 
 // Room the fast loop keeps open before each symbol: the longest match plus the overshoot of 16-byte copies.
 constexpr size_t kSlack = 258 + 16;
-// First step by which the output opens; later steps follow the bytes produced.
-constexpr size_t kFirstStep = 8 * 1024;
+// The output opens (zero-filled) this far ahead of the decoder, small enough to stay in cache until it is
+// overwritten; its capacity starts at kFirstCapacity and then doubles.
+constexpr size_t kOpenStep = 64 * 1024;
+constexpr size_t kFirstCapacity = 16 * 1024;
 
 // Wide entries of the fast loop: bits 0-3 code length, 4-7 kind, 8-11 extra bits, 16-31 value.
 enum Kind : uint32_t { kEmpty = 0, kLiteral = 1, kMatch = 2, kEnd = 3, kInvalid = 4 };
@@ -392,14 +394,20 @@ bool Sink::open(size_t room) {
         return true;
     if (room > cap - size)
         return false;
-    const size_t target = std::min(cap, size + std::max({room, size, kFirstStep}));
+    const size_t target = std::min(cap, size + std::max(room, kOpenStep));
     if (target > bytes.capacity()) {
         // Only the produced bytes move; the room opened earlier is opened again in the new buffer.
+        const size_t grown = std::min(cap, std::max({target, 2 * bytes.capacity(), kFirstCapacity}));
         bytes.resize(size);
-        bytes.reserve(target);
+        bytes.reserve(grown);
     }
     bytes.resize(target);
     return true;
+}
+
+void Sink::sum() {
+    adler = adler32(bytes.data() + summed, size - summed, adler);
+    summed = size;
 }
 
 bool inflateBlockFast(BitReader& in, Sink& out, size_t maxOut, const BlockCodes& codes, bool& finished) {
@@ -551,6 +559,7 @@ bool inflateStream(BitReader& in, Sink& out, size_t maxOut) {
         }
         if (!ok || in.overrun)
             return false;
+        out.sum();
         if (final) {
             in.giveBack();
             return true;
@@ -558,11 +567,11 @@ bool inflateStream(BitReader& in, Sink& out, size_t maxOut) {
     }
 }
 
-uint32_t adler32(const uint8_t* data, size_t length) {
+uint32_t adler32(const uint8_t* data, size_t length, uint32_t start) {
     // 5552 is the most bytes after which the sums still fit in 32 bits before the modulo (a multiple of 16).
     constexpr uint32_t kBase = 65521;
     constexpr size_t kChunk = 5552;
-    uint32_t a = 1, b = 0;
+    uint32_t a = start & 0xFFFF, b = start >> 16;
     while (length > 0) {
         size_t n = std::min(length, kChunk);
         length -= n;
@@ -629,7 +638,7 @@ Output inflateZlib(const void* data, size_t length, size_t maxOut, size_t hint) 
         const uint8_t* t = in.data + in.pos;
         const uint32_t stored = uint32_t(t[0]) << 24 | uint32_t(t[1]) << 16 | uint32_t(t[2]) << 8 | t[3];
         out.bytes.resize(out.size);
-        if (adler32(out.bytes.data(), out.size) != stored)
+        if (out.adler != stored)
             return {};
         Output result;
         result.bytes = std::move(out.bytes);

@@ -60,22 +60,28 @@ struct BlockCodes {
     void prepareEntries();
 };
 
-// The output under construction. `bytes` is opened (zero-filled) ahead of `size`, geometrically from what was
-// produced and never beyond `cap` (the caller's limit plus the slack one wide copy needs), so opening room
-// costs work in proportion to the output only.
+// The output under construction. `bytes` is opened (zero-filled) a bounded step ahead of `size`, so that the
+// zeros are still in cache when the decoder overwrites them; its capacity grows geometrically from what was
+// produced and never beyond `cap` (the caller's limit plus the slack one wide copy needs). Opening room thus
+// costs work in proportion to the output only. The Adler-32 follows the output block by block, while it is
+// hot.
 struct Sink {
     std::vector<uint8_t> bytes;
     size_t size = 0;
     size_t cap = 0;
+    uint32_t adler = 1;
+    size_t summed = 0; // bytes already in `adler`
 
     bool open(size_t room);
+    void sum();
 };
 
 bool inflateStream(BitReader& in, Sink& out, size_t maxOut);
 bool inflateBlockFast(BitReader& in, Sink& out, size_t maxOut, const BlockCodes& codes, bool& finished);
 bool inflateBlockCareful(BitReader& in, Sink& out, size_t maxOut, const Huffman& litLen, const Huffman& dist);
 
-uint32_t adler32(const uint8_t* data, size_t length);
+// Continues the Adler-32 `start` (1 for a fresh sum) over the bytes.
+uint32_t adler32(const uint8_t* data, size_t length, uint32_t start = 1);
 
 } // namespace detail
 } // namespace kel::flate
