@@ -120,7 +120,7 @@ uint32_t fastSpan(const uint16_t (&counts)[16]) {
     return std::min<uint32_t>(longest, kFastBits);
 }
 
-template <class T> void repeatPeriod(T (&table)[1024], uint32_t span) {
+template <class T> void repeatPeriod(T* table, uint32_t span) {
     for (size_t filled = size_t(1) << span; filled < 1024; filled *= 2)
         std::memcpy(table + filled, table, filled * sizeof(T));
 }
@@ -171,10 +171,9 @@ struct FixedCodes {
         std::fill(lengths + 144, lengths + 256, uint8_t(9));
         std::fill(lengths + 256, lengths + 280, uint8_t(7));
         std::fill(lengths + 280, lengths + 288, uint8_t(8));
-        codes.litLen.build(lengths, 288, false);
-        std::fill(lengths, lengths + 30, uint8_t(5));
-        codes.dist.build(lengths, 30, true);
-        codes.prepareEntries();
+        uint8_t dist[30];
+        std::fill(dist, dist + 30, uint8_t(5));
+        codes.build(lengths, 288, dist, 30, true);
     }
 };
 
@@ -230,11 +229,7 @@ bool readDynamicCodes(BitReader& in, BlockCodes& codes) {
     }
     if (lengths[256] == 0)
         return false;
-    if (!codes.litLen.build(lengths, litCount, false) ||
-        !codes.dist.build(lengths + litCount, hdist + 1, false))
-        return false;
-    codes.prepareEntries();
-    return true;
+    return codes.build(lengths, litCount, lengths + litCount, hdist + 1, false);
 }
 
 bool copyStored(BitReader& in, Sink& out, size_t maxOut) {
@@ -301,12 +296,26 @@ void BitReader::giveBack() {
 }
 
 bool Huffman::build(const uint8_t* lengths, int n, bool allowIncomplete) {
-    // `symbols` is read only within the counts filled below.
-    std::memset(counts, 0, sizeof counts);
-    for (int i = 0; i < n; ++i)
-        ++counts[lengths[i]];
+    return build(lengths, n, allowIncomplete, nullptr, nullptr);
+}
+
+bool Huffman::build(const uint8_t* lengths, int n, bool allowIncomplete, uint32_t* wide,
+                    const uint32_t* entries) {
+    // `symbols` is read only within the counts filled below. Four partial counts keep runs of equal lengths
+    // from waiting on each other.
+    uint16_t partial[4][16] = {};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            ++partial[k][lengths[i + k]];
+    for (; i < n; ++i)
+        ++partial[0][lengths[i]];
+    for (int len = 0; len < 16; ++len)
+        counts[len] = uint16_t(partial[0][len] + partial[1][len] + partial[2][len] + partial[3][len]);
     if (counts[0] == n) {
         std::memset(fast, 0, sizeof fast);
+        if (wide != nullptr)
+            std::memset(wide, 0, 1024 * sizeof(uint32_t));
         return true;
     }
     int left = 1;
@@ -319,34 +328,42 @@ bool Huffman::build(const uint8_t* lengths, int n, bool allowIncomplete) {
     if (left > 0 && !allowIncomplete && !(used == 1 && counts[1] == 1))
         return false;
 
+    // Symbols in canonical order: by length, then by value.
     int offsets[16];
     offsets[1] = 0;
     for (int len = 1; len < 15; ++len)
         offsets[len + 1] = offsets[len] + counts[len];
-    // Canonical codes: each length starts at (first code of the previous length + its count) << 1.
-    uint32_t next[16] = {};
-    uint32_t code = 0;
-    for (int len = 1; len <= 15; ++len) {
-        code = (code + (len > 1 ? counts[len - 1] : 0)) << 1;
-        next[len] = code;
-    }
-    // When no code is longer than `span` bits, the table repeats every 2^span entries: fill one period, copy
-    // it.
+    int place[16];
+    std::memcpy(place, offsets, sizeof place);
+    for (int symbol = 0; symbol < n; ++symbol)
+        if (lengths[symbol] != 0)
+            symbols[place[lengths[symbol]]++] = uint16_t(symbol);
+
+    // The tables grow length by length: doubling a table of 2^(len-1) entries repeats every shorter code in
+    // the new half, then each code of exactly len bits takes its one free slot (its bits reversed, as the
+    // stream sends codes most significant bit first). Past the longest code the table just repeats.
     const uint32_t span = fastSpan(counts);
-    std::memset(fast, 0, sizeof(uint16_t) << span);
-    for (int symbol = 0; symbol < n; ++symbol) {
-        const int len = lengths[symbol];
-        if (len == 0)
-            continue;
-        symbols[offsets[len]++] = uint16_t(symbol);
-        const uint32_t c = next[len]++;
-        if (len <= kFastBits) {
-            const uint16_t value = uint16_t(len | symbol << 4);
-            for (uint32_t i = reverseBits(c, len); i < (1u << span); i += 1u << len)
-                fast[i] = value;
+    fast[0] = 0;
+    if (wide != nullptr)
+        wide[0] = 0;
+    uint32_t code = 0;
+    for (uint32_t len = 1; len <= span; ++len) {
+        const size_t half = size_t(1) << (len - 1);
+        std::memcpy(fast + half, fast, half * sizeof(uint16_t));
+        if (wide != nullptr)
+            std::memcpy(wide + half, wide, half * sizeof(uint32_t));
+        code = (code + (len > 1 ? counts[len - 1] : 0)) << 1;
+        for (int k = 0; k < counts[len]; ++k) {
+            const int symbol = symbols[offsets[len] + k];
+            const uint32_t slot = reverseBits(code + uint32_t(k), int(len));
+            fast[slot] = uint16_t(len | uint32_t(symbol) << 4);
+            if (wide != nullptr)
+                wide[slot] = entries[symbol] | len;
         }
     }
     repeatPeriod(fast, span);
+    if (wide != nullptr)
+        repeatPeriod(wide, span);
     return true;
 }
 
@@ -375,18 +392,10 @@ int32_t Huffman::decode(BitReader& in) const {
     return symbol;
 }
 
-void BlockCodes::prepareEntries() {
-    const uint32_t litSpan = fastSpan(litLen.counts), distSpan = fastSpan(dist.counts);
-    for (uint32_t i = 0; i < (1u << litSpan); ++i) {
-        const uint16_t l = litLen.fast[i];
-        litEntries[i] = l ? kSymbolEntries.litLen[l >> 4] | (l & 15u) : 0;
-    }
-    for (uint32_t i = 0; i < (1u << distSpan); ++i) {
-        const uint16_t d = dist.fast[i];
-        distEntries[i] = d ? kSymbolEntries.dist[d >> 4] | (d & 15u) : 0;
-    }
-    repeatPeriod(litEntries, litSpan);
-    repeatPeriod(distEntries, distSpan);
+bool BlockCodes::build(const uint8_t* litLengths, int litCount, const uint8_t* distLengths, int distCount,
+                       bool distMayBeIncomplete) {
+    return litLen.build(litLengths, litCount, false, litEntries, kSymbolEntries.litLen) &&
+           dist.build(distLengths, distCount, distMayBeIncomplete, distEntries, kSymbolEntries.dist);
 }
 
 bool Sink::open(size_t room) {
@@ -455,11 +464,18 @@ bool inflateBlockFast(BitReader& in, Sink& out, size_t maxOut, const BlockCodes&
         if (kind == kLiteral) {
             consume(entryLength(e));
             base[produced++] = uint8_t(entryValue(e));
+            // Up to two more literals from the same refill (at most 30 bits in all; the loop leaves room for
+            // 3).
             const uint32_t second = codes.litEntries[bits & kFastMask];
-            if (entryKind(second) == kLiteral) {
-                consume(entryLength(second));
-                base[produced++] = uint8_t(entryValue(second));
-            }
+            if (entryKind(second) != kLiteral)
+                continue;
+            consume(entryLength(second));
+            base[produced++] = uint8_t(entryValue(second));
+            const uint32_t third = codes.litEntries[bits & kFastMask];
+            if (entryKind(third) != kLiteral)
+                continue;
+            consume(entryLength(third));
+            base[produced++] = uint8_t(entryValue(third));
             continue;
         }
         if (kind == kEnd) {

@@ -47,6 +47,8 @@ struct Huffman {
     uint16_t fast[1024]; // next 10 bits -> length | symbol << 4, 0 when no code of up to 10 bits matches
 
     bool build(const uint8_t* lengths, int n, bool allowIncomplete);
+    // As above, and fills `wide` (1024 entries) alike: entries[symbol] | code length where `fast` has a code.
+    bool build(const uint8_t* lengths, int n, bool allowIncomplete, uint32_t* wide, const uint32_t* entries);
     int32_t decode(BitReader& in) const; // negative on failure
 };
 
@@ -57,7 +59,8 @@ struct BlockCodes {
     uint32_t litEntries[1024];
     uint32_t distEntries[1024];
 
-    void prepareEntries();
+    bool build(const uint8_t* litLengths, int litCount, const uint8_t* distLengths, int distCount,
+               bool distMayBeIncomplete);
 };
 
 // The output under construction. `bytes` is opened (zero-filled) a bounded step ahead of `size`, so that the

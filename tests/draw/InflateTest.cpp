@@ -552,10 +552,8 @@ TEST(Inflate, OutputLimitHoldsExactlyInEachLoop) {
     BlockCodes fixed;
     {
         const auto lit = kel::test::fixedLitLengths();
-        ASSERT_TRUE(fixed.litLen.build(lit.data(), 288, false));
         const std::vector<uint8_t> dist(30, 5);
-        ASSERT_TRUE(fixed.dist.build(dist.data(), 30, true));
-        fixed.prepareEntries();
+        ASSERT_TRUE(fixed.build(lit.data(), 288, dist.data(), 30, true));
     }
     struct Case {
         const char* name;
