@@ -242,9 +242,9 @@ struct ClSym {
 };
 
 void dynamicHeader(BitWriter& w, int hlit, int hdist, const std::vector<ClSym>& seq,
-                   const std::vector<uint8_t>& cl = clLengths()) {
+                   const std::vector<uint8_t>& cl = clLengths(), bool final = true) {
     static const int order[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
-    w.put(1, 1);
+    w.put(final ? 1 : 0, 1);
     w.put(2, 2);
     w.put(uint32_t(hlit), 5);
     w.put(uint32_t(hdist), 5);
@@ -602,40 +602,63 @@ TEST(Inflate, OutputLimitHoldsExactlyInEachLoop) {
 }
 
 // Work stays linear: a million empty blocks after 64 KiB of output decode at once (CTest's timeout catches a
-// regression to per-block work in proportion to the output buffer).
-TEST(Inflate, AMillionEmptyBlocksAfterSomeOutputDecodeAtOnce) {
+// regression to per-block work in proportion to the output buffer), and so do many dynamic ones, whose tables
+// are built anew each time.
+struct EmptyBlocks {
+    const char* name;
+    int blocksPerPeriod; // so that a period ends on a byte boundary
+    int periods;
+};
+
+class InflateEmptyBlocks : public ::testing::TestWithParam<EmptyBlocks> {};
+
+TEST_P(InflateEmptyBlocks, ManyEmptyBlocksAfterSomeOutputDecodeAtOnce) {
     const Bytes content = noise(65535, 1);
-    for (int type : {0, 1}) {
-        SCOPED_TRACE(type == 0 ? "stored" : "fixed");
-        BitWriter w;
-        w.put(0, 3);
-        for (uint8_t b : {0xFF, 0xFF, 0x00, 0x00})
-            w.byte(b);
-        for (uint8_t b : content)
-            w.byte(b);
-        // One period of the empty blocks: one stored block, or four fixed ones (40 bits).
-        BitWriter period;
-        for (int i = 0; i < (type == 0 ? 1 : 4); ++i) {
-            period.put(uint32_t(type) << 1, 3);
-            if (type == 0)
-                for (uint8_t b : {0x00, 0x00, 0xFF, 0xFF})
-                    period.byte(b);
-            else
-                period.put(0, 7); // end of block
+    const EmptyBlocks c = GetParam();
+    const std::string name = c.name;
+    BitWriter w;
+    w.put(0, 3);
+    for (uint8_t b : {0xFF, 0xFF, 0x00, 0x00})
+        w.byte(b);
+    for (uint8_t b : content)
+        w.byte(b);
+    BitWriter period;
+    for (int i = 0; i < c.blocksPerPeriod; ++i) {
+        if (name == "Stored") {
+            period.put(0, 3);
+            for (uint8_t b : {0x00, 0x00, 0xFF, 0xFF})
+                period.byte(b);
+        } else if (name == "Fixed") {
+            period.put(2, 3);
+            period.put(0, 7); // end of block
+        } else {
+            // Literal 0 and end-of-block take the two 1-bit codes; no distance codes.
+            dynamicHeader(period, 0, 0, {{1}, {18, 127}, {18, 106}, {1}, {0}}, clLengths(), false);
+            period.put(1, 1); // end of block
         }
-        Bytes deflate = w.bytes();
-        const int periods = type == 0 ? 1000000 : 250000;
-        for (int i = 0; i < periods; ++i)
-            deflate.insert(deflate.end(), period.bytes().begin(), period.bytes().end());
-        deflate.insert(deflate.end(), {0x03, 0x00}); // a final empty fixed block
-        const Bytes stream = zlibWrap(deflate, content);
-        const auto out = inflateZlib(stream.data(), stream.size(), size_t(1) << 30, 0);
-        ASSERT_TRUE(out.ok);
-        EXPECT_TRUE(out.bytes == content);
-        EXPECT_LT(out.bytes.capacity(), 4 * content.size());
-        EXPECT_EQ(zlibInflate(stream, content.size()), content);
     }
+    // The periods, by doubling what is already there.
+    Bytes repeated = period.bytes();
+    const size_t total = repeated.size() * size_t(c.periods);
+    for (size_t have = repeated.size(); have < total; have = repeated.size()) {
+        repeated.resize(std::min(2 * have, total));
+        std::copy_n(repeated.begin(), repeated.size() - have, repeated.begin() + long(have));
+    }
+    Bytes deflate = w.bytes();
+    deflate.insert(deflate.end(), repeated.begin(), repeated.end());
+    deflate.insert(deflate.end(), {0x03, 0x00}); // a final empty fixed block
+    const Bytes stream = zlibWrap(deflate, content);
+    const auto out = inflateZlib(stream.data(), stream.size(), size_t(1) << 30, 0);
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(out.bytes == content);
+    EXPECT_LT(out.bytes.capacity(), 4 * content.size());
+    EXPECT_EQ(zlibInflate(stream, content.size()), content);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inflate, InflateEmptyBlocks,
+                         ::testing::Values(EmptyBlocks{"Stored", 1, 1000000}, EmptyBlocks{"Fixed", 4, 250000},
+                                           EmptyBlocks{"Dynamic", 8, 12500}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Inflate, GrowsOnlyWithTheOutputWhateverTheLimit) {
     const Bytes original = textLike(100000, 5);
