@@ -164,29 +164,29 @@ void setSample(uint8_t* row, size_t index, int depth, uint32_t value) {
     }
 }
 
-kel::test::PngSpec photo(int colourType, int depth, bool interlaced) {
-    kel::test::PngSpec spec;
-    spec.width = spec.height = 2048;
-    spec.colourType = colourType;
-    spec.bitDepth = depth;
-    spec.interlaced = interlaced;
-    spec.filters = PNG_ALL_FILTERS;
+kel::test::PngRecipe photo(int colourType, int depth, bool interlaced) {
+    kel::test::PngRecipe recipe;
+    recipe.width = recipe.height = 2048;
+    recipe.colourType = colourType;
+    recipe.bitDepth = depth;
+    recipe.interlaced = interlaced;
+    recipe.filters = PNG_ALL_FILTERS;
     const int channels = colourType == 2 ? 3 : colourType == 6 ? 4 : 1;
     const uint32_t top = depth == 16 ? 0xFFFF : (1u << depth) - 1;
     if (colourType == 3)
         for (uint32_t i = 0; i <= top; ++i)
-            spec.palette.push_back({uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 7)});
-    const size_t rowBytes = kel::test::packedRowBytes(spec);
-    spec.rows.assign(rowBytes * spec.height, 0);
+            recipe.palette.push_back({uint8_t(i * 16), uint8_t(255 - i * 16), uint8_t(i * 7)});
+    const size_t rowBytes = kel::test::packedRowBytes(recipe);
+    recipe.rows.assign(rowBytes * recipe.height, 0);
     Rng rng(4);
-    for (uint32_t y = 0; y < spec.height; ++y)
-        for (uint32_t x = 0; x < spec.width; ++x)
+    for (uint32_t y = 0; y < recipe.height; ++y)
+        for (uint32_t x = 0; x < recipe.width; ++x)
             for (int c = 0; c < channels; ++c) {
                 const uint32_t v = (x / 9 + y / 7 + uint32_t(c) * 50 + (rng() & 3)) * (depth == 16 ? 257 : 1);
-                setSample(&spec.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c), depth,
+                setSample(&recipe.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c), depth,
                           colourType == 3 ? (x / 128 + y / 256 + (rng() & 1)) & top : v & top);
             }
-    return spec;
+    return recipe;
 }
 
 void pngCase(benchmark::State& state, int colourType, int depth, bool interlaced) {

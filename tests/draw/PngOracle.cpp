@@ -47,7 +47,7 @@ void readBytes(png_structp png, png_bytep data, size_t length) {
 }
 
 // Only plain pointers live in the frames that libpng may leave by longjmp; the vectors belong to the callers.
-bool encodeInto(const PngSpec& spec, std::vector<png_bytep>& rowPointers, std::vector<uint8_t>& out) {
+bool encodeInto(const PngRecipe& recipe, std::vector<png_bytep>& rowPointers, std::vector<uint8_t>& out) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (png == nullptr)
         return false;
@@ -57,30 +57,30 @@ bool encodeInto(const PngSpec& spec, std::vector<png_bytep>& rowPointers, std::v
         return false;
     }
     png_set_write_fn(png, &out, writeBytes, flushNothing);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colourType,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
+    if (!recipe.palette.empty()) {
         png_color colours[256];
-        for (size_t i = 0; i < spec.palette.size(); ++i)
-            colours[i] = {spec.palette[i][0], spec.palette[i][1], spec.palette[i][2]};
-        png_set_PLTE(png, info, colours, int(spec.palette.size()));
+        for (size_t i = 0; i < recipe.palette.size(); ++i)
+            colours[i] = {recipe.palette[i][0], recipe.palette[i][1], recipe.palette[i][2]};
+        png_set_PLTE(png, info, colours, int(recipe.palette.size()));
     }
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), int(spec.paletteAlpha.size()), nullptr);
-    if (spec.hasKey) {
+    if (!recipe.paletteAlpha.empty())
+        png_set_tRNS(png, info, recipe.paletteAlpha.data(), int(recipe.paletteAlpha.size()), nullptr);
+    if (recipe.hasKey) {
         png_color_16 key{};
-        key.gray = spec.key[0];
-        key.red = spec.key[0];
-        key.green = spec.key[1];
-        key.blue = spec.key[2];
+        key.gray = recipe.key[0];
+        key.red = recipe.key[0];
+        key.green = recipe.key[1];
+        key.blue = recipe.key[2];
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
-    if (spec.filters != 0)
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, spec.filters);
-    png_set_compression_level(png, spec.level);
-    if (spec.idatSize != 0)
-        png_set_compression_buffer_size(png, spec.idatSize);
+    if (recipe.filters != 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, recipe.filters);
+    png_set_compression_level(png, recipe.level);
+    if (recipe.idatSize != 0)
+        png_set_compression_buffer_size(png, recipe.idatSize);
     png_write_info(png, info);
     png_set_interlace_handling(png);
     png_write_image(png, rowPointers.data());
@@ -132,20 +132,20 @@ bool decodeInto(Source& src, uint64_t maxPixels, RgbaImage& out, std::vector<png
 
 } // namespace
 
-size_t packedRowBytes(const PngSpec& spec) {
-    return (size_t(spec.width) * spec.bitDepth * channels(spec.colourType) + 7) / 8;
+size_t packedRowBytes(const PngRecipe& recipe) {
+    return (size_t(recipe.width) * recipe.bitDepth * channels(recipe.colourType) + 7) / 8;
 }
 
-std::vector<uint8_t> encodeWithLibpng(const PngSpec& spec) {
-    const size_t rowBytes = packedRowBytes(spec);
-    if (spec.rows.size() != rowBytes * spec.height)
+std::vector<uint8_t> encodeWithLibpng(const PngRecipe& recipe) {
+    const size_t rowBytes = packedRowBytes(recipe);
+    if (recipe.rows.size() != rowBytes * recipe.height)
         return {};
-    std::vector<png_bytep> rowPointers(spec.height);
-    std::vector<uint8_t> rows = spec.rows;
-    for (uint32_t y = 0; y < spec.height; ++y)
+    std::vector<png_bytep> rowPointers(recipe.height);
+    std::vector<uint8_t> rows = recipe.rows;
+    for (uint32_t y = 0; y < recipe.height; ++y)
         rowPointers[y] = rows.data() + y * rowBytes;
     std::vector<uint8_t> out;
-    if (!encodeInto(spec, rowPointers, out))
+    if (!encodeInto(recipe, rowPointers, out))
         return {};
     return out;
 }

@@ -9,7 +9,7 @@
 
 namespace kel::test {
 
-struct PngSpec {
+struct PngRecipe {
     uint32_t width = 1;
     uint32_t height = 1;
     int bitDepth = 8;
@@ -25,10 +25,10 @@ struct PngSpec {
     std::array<uint16_t, 3> key{};     // grey, or red, green, blue
 };
 
-size_t packedRowBytes(const PngSpec& spec);
+size_t packedRowBytes(const PngRecipe& recipe);
 
-// The encoded file, or empty when libpng refused the spec.
-std::vector<uint8_t> encodeWithLibpng(const PngSpec& spec);
+// The encoded file, or empty when libpng refused the recipe.
+std::vector<uint8_t> encodeWithLibpng(const PngRecipe& recipe);
 
 struct RgbaImage {
     uint32_t width = 0;

@@ -11,7 +11,7 @@
 
 namespace {
 
-using kel::test::PngSpec;
+using kel::test::PngRecipe;
 using kel::test::RgbaImage;
 using Bytes = std::vector<uint8_t>;
 
@@ -43,26 +43,26 @@ void putSample(uint8_t* row, size_t index, int depth, uint32_t value) {
 }
 
 // Smooth gradients with sprinkled noise, so that every filter has something to gain and lose.
-PngSpec makeSpec(int colourType, int depth, uint32_t w, uint32_t h, bool transparency, uint32_t seed) {
-    PngSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.bitDepth = depth;
-    spec.colourType = colourType;
+PngRecipe makeRecipe(int colourType, int depth, uint32_t w, uint32_t h, bool transparency, uint32_t seed) {
+    PngRecipe recipe;
+    recipe.width = w;
+    recipe.height = h;
+    recipe.bitDepth = depth;
+    recipe.colourType = colourType;
     Rng rng(seed);
     const uint32_t top = depth == 16 ? 0xFFFF : (1u << depth) - 1;
     uint32_t paletteSize = 0;
     if (colourType == 3) {
         paletteSize = std::min<uint32_t>(1u << depth, depth == 8 ? 200 : 1u << depth);
         for (uint32_t i = 0; i < paletteSize; ++i)
-            spec.palette.push_back({uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
+            recipe.palette.push_back({uint8_t(rng()), uint8_t(rng()), uint8_t(rng())});
         if (transparency)
             for (uint32_t i = 0; i < paletteSize / 2 + 1; ++i)
-                spec.paletteAlpha.push_back(uint8_t(rng()));
+                recipe.paletteAlpha.push_back(uint8_t(rng()));
     }
     const int channels = channelsOf(colourType);
-    const size_t rowBytes = kel::test::packedRowBytes(spec);
-    spec.rows.assign(rowBytes * h, 0);
+    const size_t rowBytes = kel::test::packedRowBytes(recipe);
+    recipe.rows.assign(rowBytes * h, 0);
     for (uint32_t y = 0; y < h; ++y)
         for (uint32_t x = 0; x < w; ++x)
             for (int c = 0; c < channels; ++c) {
@@ -72,13 +72,13 @@ PngSpec makeSpec(int colourType, int depth, uint32_t w, uint32_t h, bool transpa
                 if (rng() % 5 == 0)
                     v = rng();
                 v = colourType == 3 ? v % paletteSize : v & top;
-                putSample(&spec.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c), depth, v);
+                putSample(&recipe.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c), depth, v);
             }
     if (transparency && (colourType == 0 || colourType == 2)) {
         // The key is the first pixel's colour, which the gradient repeats elsewhere.
-        spec.hasKey = true;
+        recipe.hasKey = true;
         for (int c = 0; c < channels; ++c) {
-            const uint8_t* row = spec.rows.data();
+            const uint8_t* row = recipe.rows.data();
             uint32_t v = 0;
             if (depth == 16)
                 v = uint32_t(row[2 * c]) << 8 | row[2 * c + 1];
@@ -86,10 +86,10 @@ PngSpec makeSpec(int colourType, int depth, uint32_t w, uint32_t h, bool transpa
                 v = row[c];
             else
                 v = uint32_t(row[0] >> (8 - depth)) & top;
-            spec.key[size_t(c)] = uint16_t(v);
+            recipe.key[size_t(c)] = uint16_t(v);
         }
     }
-    return spec;
+    return recipe;
 }
 
 kel::png::Image ours(const Bytes& file, uint64_t maxPixels = uint64_t(1) << 26) {
@@ -129,18 +129,18 @@ TEST_P(PngCorpus, DecodesToLibpngPixelsForEveryDepthFilterAndInterlace) {
                 for (int filter : filters) {
                     if (shape.allFiltersOnly && filter != PNG_ALL_FILTERS)
                         continue;
-                    PngSpec spec = makeSpec(colourType, format.depth, shape.w, shape.h, transparency,
-                                            shape.w * 131 + shape.h + uint32_t(filter));
-                    spec.filters = filter;
-                    spec.idatSize = shape.w == 257 && shape.h == 257 ? 4096 : 0; // several IDAT chunks
+                    PngRecipe recipe = makeRecipe(colourType, format.depth, shape.w, shape.h, transparency,
+                                                  shape.w * 131 + shape.h + uint32_t(filter));
+                    recipe.filters = filter;
+                    recipe.idatSize = shape.w == 257 && shape.h == 257 ? 4096 : 0; // several IDAT chunks
                     kel::png::Image twin;
                     for (bool interlaced : {false, true}) {
                         SCOPED_TRACE("depth " + std::to_string(format.depth) + " tRNS " +
                                      std::to_string(transparency) + " size " + std::to_string(shape.w) + "x" +
                                      std::to_string(shape.h) + " filter " + std::to_string(filter) +
                                      " interlaced " + std::to_string(interlaced));
-                        spec.interlaced = interlaced;
-                        const Bytes file = kel::test::encodeWithLibpng(spec);
+                        recipe.interlaced = interlaced;
+                        const Bytes file = kel::test::encodeWithLibpng(recipe);
                         ASSERT_FALSE(file.empty());
                         RgbaImage expected;
                         ASSERT_TRUE(kel::test::decodeWithLibpng(file.data(), file.size(), 1 << 26, expected));
