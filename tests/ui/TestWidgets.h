@@ -1,0 +1,118 @@
+#pragma once
+// Small widgets and a frame buffer for the toolkit tests.
+
+#include "draw/Canvas.h"
+#include "draw/Raster.h"
+#include "ui/Root.h"
+#include "ui/Widget.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kel::test {
+
+// A widget that fills its bounds with one colour and records what happens to it.
+class Probe : public Widget {
+public:
+    explicit Probe(std::string n = {}, Rect b = {0, 0, 0, 0}, std::uint32_t c = 0xffcc3333u)
+        : Widget(std::move(n)), colour(c) {
+        bounds = b;
+    }
+    ~Probe() override {
+        if (destroyed != nullptr)
+            ++*destroyed;
+    }
+
+    std::uint32_t colour;
+    int layouts = 0;
+    int paints = 0;
+    int* destroyed = nullptr;
+    std::vector<std::string>* log = nullptr;
+    std::function<void(Probe&, double)> onTick;
+    std::function<void(Probe&)> onPaint;
+    std::function<void(Probe&, bool)> onFocusHook;
+    AccessInfo info;
+    bool opaque = false;
+    bool clips = false;
+    bool ime = false;
+    bool softKeyboard = false;
+    ImeInfo imeData;
+    std::vector<std::string> preedits;
+
+    void layout() override { ++layouts; }
+    void tick(double dt) override {
+        if (onTick)
+            onTick(*this, dt);
+        Widget::tick(dt);
+    }
+    void paint(Canvas& canvas, const Theme&) override {
+        ++paints;
+        raster::Context& ctx = canvas.current();
+        ctx.setFillStyle(raster::Style(colour));
+        ctx.fillRect(canvas.originX, canvas.originY, bounds.w, bounds.h);
+        if (onPaint)
+            onPaint(*this);
+    }
+    bool paintsOpaqueBackground() const override { return opaque; }
+    bool clipsChildren() const override { return clips; }
+    void onFocus(bool gained) override {
+        if (log != nullptr)
+            log->push_back(name + (gained ? " gained" : " lost") +
+                           (hasFocus() ? " (has focus)" : " (no focus)"));
+        if (onFocusHook)
+            onFocusHook(*this, gained);
+    }
+    bool wantsIme() const override { return ime; }
+    bool wantsSoftKeyboard() const override { return softKeyboard; }
+    ImeInfo imeInfo() const override { return imeData; }
+    void imePreedit(const std::string& text, int, int) override { preedits.push_back(text); }
+    AccessInfo access() const override { return info; }
+};
+
+inline std::unique_ptr<Probe> probe(std::string n = {}, Rect b = {0, 0, 0, 0},
+                                    std::uint32_t c = 0xffcc3333u) {
+    return std::make_unique<Probe>(std::move(n), b, c);
+}
+
+inline std::unique_ptr<Root> makeRoot(std::unique_ptr<Widget> content, Size base = {900, 660},
+                                      float minScale = 1, float maxScale = 1) {
+    return std::make_unique<Root>(std::move(content), base, std::make_unique<Theme>(), minScale, maxScale);
+}
+
+// A frame buffer whose context maps logical units to pixels, as a window's repaint sets it up.
+struct Frame {
+    raster::Image image;
+    raster::Context ctx;
+    Canvas canvas;
+    Frame(int w, int h, float scale) {
+        EXPECT_TRUE(image.create(int(w * scale), int(h * scale), raster::Format::PRGB32));
+        ctx.begin(image);
+        ctx.setTransform(raster::Matrix::scaling(scale, scale));
+        canvas.context = &ctx;
+        canvas.scale = scale;
+    }
+    std::uint32_t at(int x, int y) const { return image.pixelAt(x, y); }
+};
+
+// Empties the Root's dirty list and the static layer's pending change, as a paint would.
+inline void settle(Root& r) {
+    r.dirty.clear();
+    r.dirtyBounds = Rect{0, 0, 0, 0};
+    r.pendingDirty.clear();
+    r.staticLayer->pending = Rect{0, 0, 0, 0};
+    r.staticLayer->replan = false;
+    r.staticLayer->fullRefresh = false;
+}
+
+inline void expectRect(const Rect& r, Rect e) {
+    EXPECT_FLOAT_EQ(r.x, e.x);
+    EXPECT_FLOAT_EQ(r.y, e.y);
+    EXPECT_FLOAT_EQ(r.w, e.w);
+    EXPECT_FLOAT_EQ(r.h, e.h);
+}
+
+} // namespace kel::test

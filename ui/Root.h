@@ -1,0 +1,206 @@
+#pragma once
+// kel::Root, the toolkit's View: it owns the widget tree, the theme, the popup and the static layer, keeps
+// the dirty list and paints it, and maps view pixels to the base units the content is laid out in. Sources by
+// concern: Root.cpp (construction, sizes, focus, input method, accessibility walk), RootInvalidate.cpp (dirty
+// rectangles), RootPaint.cpp (painting and the static layer), RootTick.cpp (tick). Main thread only. Every
+// Widget* member is a non-owning pointer into the content tree or the popup, cleared when its widget leaves
+// the tree.
+
+#include "draw/Canvas.h"
+#include "draw/Geometry.h"
+#include "draw/Raster.h"
+#include "draw/Theme.h"
+#include "ui/Popup.h"
+#include "ui/View.h"
+#include "ui/Widget.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace kel {
+
+class Root : public View {
+public:
+    // The offscreen picture of everything that does not animate. Widgets that repaint from their tick are
+    // painted live over it, together with whatever overlaps them later in paint order.
+    struct StaticLayer {
+        raster::Image image; // device pixels of the frame buffer
+        int width = 0, height = 0;
+        float scale = 0;                            // scale key the image was made for
+        bool fullRefresh = true;                    // repaint the whole image at its next use
+        Rect pending{0, 0, 0, 0};                   // union of changes not yet in the image, base units
+        std::unordered_set<const Widget*> animated; // widgets that repainted during a tick
+        std::unordered_set<const Widget*> promoted; // roots of the subtrees painted live
+        std::vector<const Widget*> roots;           // the promoted roots in plan order
+        std::vector<Rect> rootRects;                // their global bounds grown by 3
+        bool replan = true;
+        bool usable = false;
+    };
+
+    Root(std::unique_ptr<Widget> content, Size base, std::unique_ptr<Theme> theme, float minScale,
+         float maxScale);
+    ~Root() override;
+
+    // View
+    void size(int& w, int& h) const override;
+    void paint(Canvas& canvas) override;
+    bool keyHandled() const override { return lastKeyHandled; }
+    bool resizable() const override;
+    bool freeAspect() const override { return freeLayout; }
+    void sizeLimits(int& minW, int& minH, int& maxW, int& maxH) const override;
+    void setSize(int w, int h) override;
+    void setDisplayScale(float f) override;
+    void tick(double nowMs) override;
+    bool needsRepaint() const override;
+    void invalidateAll() override;
+    bool lastDamage(Rect& r) const override;
+    bool lastDamagePieces(std::vector<Rect>& v) const override;
+    std::string invalidationSource() const override { return lastSource; }
+    bool imeState(ImeState& out) const override;
+    bool softKeyboardState(ImeState& out) const override;
+    void imePreedit(const std::string& text, int a, int b) override;
+    void imeDeleteSurrounding(unsigned before, unsigned after) override;
+
+    // Sizes and scale
+    void setFreeLayout(Size min, Size max);
+    void setUiScale(float u);
+    // Like setUiScale, but lets the host resize when it can.
+    void requestUiScale(float u);
+    void setAllDirty(const Size& s);
+
+    // Focus
+    void setFocus(Widget* w);
+    Rect focusRingRect(const Widget& w) const;
+
+    // Accessibility walk: visible widgets only, parents before children.
+    using AccessVisitor = std::function<void(int depth, const Widget&, const AccessInfo&)>;
+    static void visitAccess(const Widget& w, int depth, const AccessVisitor& visit);
+    void visitAccessTree(const AccessVisitor& visit) const;
+
+    // Hands paths to the host's outgoing file drag; false when it cannot start.
+    bool startFileDrag(std::vector<std::string> paths, std::function<void(bool)> done);
+
+    // Invalidation: r in global base units, source the repainting widget or null.
+    void markDirty(const Rect& r, const Widget* source);
+    void noteDirty(const Widget* source, const Rect& r);
+    void addDirty(const Rect& r);
+
+    // Painting
+    bool paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float baseScale,
+                       const std::vector<Rect>& pieces);
+    void paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& piece) const;
+    bool coveredByOpaqueWidget(const Widget& w, const Rect& r) const;
+    void paintWidgetTree(Widget& w, Canvas& canvas, const std::unordered_set<const Widget*>* skip) const;
+    void paintFocusRing(Canvas& canvas) const;
+    void paintDropTarget(Canvas& canvas) const;
+    void paintTooltip(Canvas& canvas) const;
+
+    // Called by Widget::removeChild before it detaches `subtree`: drops the focus inside it and forgets every
+    // pointer into it.
+    void releaseSubtree(const Widget& subtree);
+    // Called by Widget::removeChild with the detached subtree: destroyed now, or when the running entry point
+    // (event, tick, paint) returns.
+    void disposeWidget(std::unique_ptr<Widget> subtree);
+
+    std::string lastSource;  // label of the largest invalidation of the last painted frame
+    std::string frameSource; // the same for the frame being collected
+    float frameSourceArea = 0;
+    std::vector<std::string> frameSources; // distinct labels of the frame, for the debug output
+    std::vector<Rect> damagePieces;        // pieces of the last paint, view pixels
+    Rect damageBounds{0, 0, 0, 0};         // their bounding rectangle, view pixels
+    std::function<void(int)> onZoomStep;
+    bool lastKeyHandled = true;
+    std::unique_ptr<Widget> content;
+    std::unique_ptr<Popup> popup;
+    Rect popupRect{0, 0, 0, 0};
+    std::unique_ptr<Theme> theme;
+    Widget* focus = nullptr;
+    bool windowActive = true;
+    Widget* pressTarget = nullptr;
+    float displayScale = 1;
+    bool gripDragging = false;
+    Point gripOffset;
+    Widget* hoverWidget = nullptr;
+    Widget* dropTarget = nullptr;
+    Widget* tooltipWidget = nullptr;
+    double hoverSince = 0;
+    double lastFlush = -1e9;
+    bool layerSkipOnce = false;
+    bool inTick = false;
+    std::unique_ptr<StaticLayer> staticLayer;
+    bool coalescing = false;
+    std::vector<Rect> pendingDirty; // repaints queued during a coalescing tick
+    double lastTick = -1;
+    bool tooltipVisible = false;
+    float tooltipAlpha = 0;
+    float dropHighlight = 0;
+    Rect dropRect{0, 0, 0, 0};
+    std::function<void(const KeyEvent&)> onUnhandledKey;
+    std::function<bool(const std::vector<std::string>&)> acceptFileDrop;
+    std::function<void(const std::vector<std::string>&)> onFileDrop;
+    std::string tooltipText;
+    Point tooltipPos;
+    std::function<void(Canvas&, const std::string&, Point, Size)>
+        tooltipPainter; // replaces the built-in look
+    double tooltipDelayMs = 500;
+    Rect dirtyBounds{0, 0, 0, 0}; // union of `dirty`
+    std::vector<Rect> dirty;      // the dirty list, base units
+    bool paintAllNext = true;
+    Size baseSize;
+    float minScale, maxScale;
+    std::int32_t pixelWidth, pixelHeight;
+    bool freeLayout = false;
+    Size freeMin, freeMax;
+    double lastReleaseTime = -1e9;
+    Point lastReleasePos;
+    std::int32_t lastReleaseButton = -1;
+    // Widgets the touch recogniser holds on to.
+    Widget* panWidget = nullptr;
+    Widget* swipeWidget = nullptr;
+    Widget* touchTarget = nullptr;
+
+private:
+    // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
+    // ends.
+    class EntryScope {
+    public:
+        explicit EntryScope(Root& r) : root_(r) { ++root_.entryDepth_; }
+        ~EntryScope();
+        EntryScope(const EntryScope&) = delete;
+        EntryScope& operator=(const EntryScope&) = delete;
+
+    private:
+        Root& root_;
+    };
+
+    float uiScale() const;
+    float lowestScale() const;
+    Rect wholeBaseRect(const Size& s) const;
+    void invalidateWhole(const Size& s);
+    void dropFocus();
+    void runWidgetTicks(double nowMs);
+    void forgetInLayer(const Widget& subtree);
+    void paintGrip(Canvas& canvas) const;
+    bool planStillFits() const;
+    void rebuildPlan();
+    void refreshChangedPromotions(const std::vector<const Widget*>& oldRoots,
+                                  const std::vector<Rect>& oldRects,
+                                  const std::unordered_set<const Widget*>& inTree);
+
+    int entryDepth_ = 0;
+    std::vector<std::unique_ptr<Widget>> parked_;
+};
+
+// The paint-time table (label -> total milliseconds, count), made on first use; filled only while the
+// environment switch for widget timing was set when it was made.
+std::map<std::string, std::pair<double, int>>* widgetTimesForReport();
+
+// Prints the slowest widget paints to standard error (exported unmangled).
+extern "C" void kvGuiReportWidgetTimes();
+
+} // namespace kel
