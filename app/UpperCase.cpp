@@ -29,6 +29,13 @@ char32_t latinUpper(char32_t cp) {
         return cp - 1;
     if (cp == 0x219 || cp == 0x21B)
         return cp - 1; // ș → Ș, ț → Ț
+    if (cp == 0x180)
+        return 0x243; // ƀ → Ƀ
+    if (cp == 0x192)
+        return 0x191; // ƒ → Ƒ
+    // Latin Extended Additional: capitals on even code points, except the few letters in between.
+    if (((cp >= 0x1E00 && cp <= 0x1E95) || (cp >= 0x1EA0 && cp <= 0x1EFF)) && (cp & 1) == 1)
+        return cp - 1;
     return cp;
 }
 
@@ -83,7 +90,7 @@ char32_t cyrillicUpper(char32_t cp) {
 } // namespace
 
 char32_t upperCp(char32_t cp) {
-    if (cp < 0x250)
+    if (cp < 0x250 || (cp >= 0x1E00 && cp < 0x1F00))
         return latinUpper(cp);
     if (cp >= 0x370 && cp < 0x400)
         return greekUpper(cp);

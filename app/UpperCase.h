@@ -1,7 +1,8 @@
 #pragma once
 // Capital letters for labels drawn in upper case, over the scripts of the wizard's languages: Latin-1, Latin
-// Extended-A with the Romanian comma letters, Greek and Cyrillic. A capital stands for one small letter, so
-// ß keeps its form; Greek capitals drop the tonos, as all-capital Greek is written.
+// Extended-A with the Romanian comma letters, Greek and Cyrillic, and the accented Latin letters of the
+// pseudo-locale. A capital stands for one small letter, so ß keeps its form; Greek capitals drop the tonos,
+// as all-capital Greek is written.
 
 #include <string>
 

@@ -5,6 +5,7 @@
 #include "app/StepBar.h"
 #include "app/Words.h"
 #include "base/Language.h"
+#include "base/Translation.h"
 #include "draw/Font.h"
 #include "draw/HouseFontData.h"
 #include "session/Maker.h"
@@ -317,8 +318,10 @@ TEST(SpendeTextsGlyphs, BothHouseFontsDrawEveryCharacter) {
             for (int row = 0; row < kelspendetexte::kKeyCount; ++row)
                 texts.push_back(lookup(language, kelspendetexte::keys[row]));
             // The step bar shows its labels in capitals, which the keys themselves may not use.
-            for (const char* tab : {"Device", "Capture", "Send"})
+            for (const char* tab : {"Device", "Capture", "Send"}) {
                 texts.push_back(kelspende::ui::StepBar::tabText(0, lookup(language, tab)));
+                texts.push_back(kelspende::ui::StepBar::tabText(0, keltr::pseudo(tab)));
+            }
             for (const std::string& text : texts) {
                 for (std::int32_t c : kel::codepointsFrom(text)) {
                     EXPECT_NE(FT_Get_Char_Index(face, static_cast<FT_ULong>(c)), 0u)

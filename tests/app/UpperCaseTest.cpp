@@ -31,6 +31,7 @@ TEST(UpperCase, CapitalisesTheWizardsScripts) {
         {"Устройство Запис Изпращане", "УСТРОЙСТВО ЗАПИС ИЗПРАЩАНЕ"},
         {"ѝ ё ђ џ", "Ѝ Ё Ђ Џ"},
         {"1  Ab", "1  AB"},
+        {"[ðéṽíçé~~~] ƀƒṁ", "[ÐÉṼÍÇÉ~~~] ɃƑṀ"}, // the pseudo-locale's letters
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -74,7 +75,8 @@ TEST(UpperCase, AgreesWithTheCLibraryOutsideGreekAccents) {
         GTEST_SKIP() << "no C.UTF-8 locale";
     struct Range {
         char32_t from, to;
-    } const ranges[] = {{0x20, 0x17E}, {0x218, 0x21B}, {0x391, 0x3A9}, {0x3B1, 0x3C9}, {0x400, 0x45F}};
+    } const ranges[] = {{0x20, 0x17E},  {0x180, 0x180}, {0x191, 0x192},   {0x218, 0x21B},  {0x391, 0x3A9},
+                        {0x3B1, 0x3C9}, {0x400, 0x45F}, {0x1E00, 0x1E95}, {0x1EA0, 0x1EFF}};
     // No single capital (ß, ŉ) or one outside the scripts we draw in capitals (µ, ſ).
     auto skipped = [](char32_t cp) { return cp == 0xB5 || cp == 0xDF || cp == 0x149 || cp == 0x17F; };
     for (const Range& r : ranges) {
