@@ -1,5 +1,7 @@
 #include "app/Progress.h"
 #include "tests/app/WidgetCanvas.h"
+#include "ui/Group.h"
+#include "ui/Root.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,31 @@ TEST(Progress, PhaseSweepsOncePer1667MsAndWraps) {
     bar.tick(10 * 1667.0 / 1.0002);
     EXPECT_GE(bar.phase, 0.0f);
     EXPECT_LT(bar.phase, 1.0f);
+}
+
+TEST(Progress, TickRepaintsTheBarOnlyWhileActive) {
+    auto content = std::make_unique<kel::Group>();
+    content->framed = false;
+    Progress& bar = content->addChild(std::make_unique<Progress>());
+    bar.bounds = {16, 618, 868, 8};
+    bool active = false;
+    bar.active = [&] { return active; };
+    kel::Root root(std::move(content), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
+    WidgetCanvas frame(900, 660);
+    kel::Canvas canvas(&frame.context);
+    root.paint(canvas);
+    ASSERT_TRUE(root.dirty.empty());
+
+    bar.tick(15);
+    EXPECT_TRUE(root.dirty.empty());
+    active = true;
+    bar.tick(15);
+    ASSERT_FALSE(root.dirty.empty());
+    // Only the bar's own strip, however the Root rounds it.
+    EXPECT_LE(root.dirtyBounds.y, 618);
+    EXPECT_GE(root.dirtyBounds.y, 610);
+    EXPECT_LE(root.dirtyBounds.y + root.dirtyBounds.h, 634);
+    EXPECT_GE(root.dirtyBounds.y + root.dirtyBounds.h, 626);
 }
 
 TEST(Progress, OddStepsKeepThePhaseInRange) {
