@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -304,4 +305,39 @@ TEST_F(Dirt, AnEmptyRepaintFromATickStillMakesItsWidgetAnimated) {
     EXPECT_EQ(root->staticLayer->animated.count(&w), 1u);
     EXPECT_TRUE(root->staticLayer->replan);
     EXPECT_TRUE(root->dirty.empty());
+}
+
+TEST_F(Dirt, EveryRequestStaysCoveredByOneRectangleOfABoundedList) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24);
+    };
+    for (bool usable : {false, true}) {
+        settle(*root);
+        root->staticLayer->usable = usable;
+        std::vector<Rect> asked;
+        for (int i = 0; i < 400; ++i) {
+            Rect r{next() * 1000 - 50, next() * 700 - 50, next() * 120, next() * 80};
+            if (i % 37 == 0)
+                r.w = kNaN;
+            if (i % 41 == 0)
+                r.x = -kInf;
+            root->addDirty(r);
+            if (!detail::isEmptyRect(r))
+                asked.push_back(r);
+            ASSERT_LE(root->dirty.size(), usable ? 24u : 6u);
+        }
+        Rect all{0, 0, 0, 0};
+        for (const Rect& d : root->dirty) {
+            ASSERT_TRUE(detail::isFinite(d));
+            all = detail::unite(all, d);
+        }
+        expectRect(root->dirtyBounds, all);
+        for (const Rect& r : asked) {
+            const bool covered = std::any_of(root->dirty.begin(), root->dirty.end(),
+                                             [&](const Rect& d) { return detail::contains(d, r); });
+            ASSERT_TRUE(covered) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+    }
 }
