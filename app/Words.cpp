@@ -18,7 +18,7 @@ kel::Font* faceFor(const kel::Theme& theme, bool bold) {
 Words::Words() = default;
 Words::~Words() = default;
 
-std::vector<std::string> Words::lines(const kel::Font& font, const std::string& text, float maxWidth,
+std::vector<std::string> Words::lines(const kel::Font& font, const std::string& content, float maxWidth,
                                       float scale) const {
     std::vector<std::string> result;
     std::string line, word;
@@ -38,7 +38,7 @@ std::vector<std::string> Words::lines(const kel::Font& font, const std::string& 
         }
         word.clear();
     };
-    for (const char c : text) {
+    for (const char c : content) {
         if (c == ' ') {
             endWord();
         } else if (c == '\n') {
@@ -85,13 +85,13 @@ kel::AccessInfo Words::access() const {
     return info;
 }
 
-std::int32_t Words::wrapInto(kel::Canvas& canvas, const kel::Theme& theme, const std::string& text,
+std::int32_t Words::wrapInto(kel::Canvas& canvas, const kel::Theme& theme, const std::string& content,
                              float size, float top, float left, float width, std::uint32_t argb) {
     if (theme.font == nullptr)
         return 0;
     Words measure;
     measure.size = std::max(kMinWrapSize, size);
-    const std::vector<std::string> wrapped = measure.lines(*theme.font, text, width, canvas.scale);
+    const std::vector<std::string> wrapped = measure.lines(*theme.font, content, width, canvas.scale);
     float y = top + size;
     for (const std::string& line : wrapped) {
         theme.font->drawText(canvas, line, left, y, size, argb);

@@ -33,12 +33,12 @@ public:
 
     // The greedy wrap at this block's size: blanks separate words (runs of them count once), a line feed
     // ends a line (an empty one too), and a word wider than maxWidth stands alone, never split.
-    std::vector<std::string> lines(const kel::Font& font, const std::string& text, float maxWidth,
+    std::vector<std::string> lines(const kel::Font& font, const std::string& content, float maxWidth,
                                    float scale) const;
 
-    // Draws text wrapped to `width` in the regular font without a widget: first baseline at top + size, no
+    // Draws content wrapped to `width` in the regular font without a widget: first baseline at top + size, no
     // height limit. Sizes below 13 are wrapped as if 13. Returns the number of lines.
-    static std::int32_t wrapInto(kel::Canvas& canvas, const kel::Theme& theme, const std::string& text,
+    static std::int32_t wrapInto(kel::Canvas& canvas, const kel::Theme& theme, const std::string& content,
                                  float size, float top, float left, float width, std::uint32_t argb);
 
     // The distance between baselines, per unit of size.
