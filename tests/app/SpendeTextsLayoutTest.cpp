@@ -2,10 +2,14 @@
 // boxes and buttons, paragraphs wrap into the lines their blocks have room for, and every character has a
 // glyph in both faces.
 #include "app/SpendeTexts.h"
+#include "app/StepBar.h"
+#include "app/Words.h"
 #include "base/Language.h"
+#include "base/Translation.h"
 #include "draw/Font.h"
 #include "draw/HouseFontData.h"
 #include "session/Maker.h"
+#include "tests/app/WidgetCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -49,49 +53,25 @@ std::string fill(std::string text, const std::vector<std::string>& args) {
     return text;
 }
 
-// The greedy wrap of the wizard's text blocks: blanks separate words, a line feed ends a line, words are
-// never split, and a candidate line wider than the block moves its last word to the next line.
-std::vector<std::string> wrap(const kel::Font& font, const std::string& text, float maxWidth, float size,
-                              float scale) {
-    std::vector<std::string> lines;
-    std::string line, word;
-    auto endWord = [&] {
-        if (word.empty())
-            return;
-        if (line.empty()) {
-            line = word;
-        } else if (const std::string candidate = line + " " + word;
-                   font.width(candidate, size, scale) > maxWidth) {
-            lines.push_back(line);
-            line = word;
-        } else {
-            line = candidate;
-        }
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            endWord();
-        } else if (c == '\n') {
-            endWord();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            word += c;
-        }
-    }
-    endWord();
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
+// The lines a wrapped text block of the wizard shows: the real widget, painted at the given box and scale.
+// Lines that do not fit below the box are not drawn and so are missing from the result.
+std::vector<std::string> shownLines(const std::string& text, float width, float height, float size,
+                                    float scale) {
+    kelspende::test::WidgetCanvas frame(width, height + size, scale);
+    kelspende::ui::Words block;
+    block.text = [&] { return text; };
+    block.bounds = {0, 0, width, height};
+    block.size = size;
+    block.wrap = true;
+    frame.paint(block);
+    return frame.drawnTexts();
 }
 
-std::string upperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
+// Every line the block's wrap makes, drawn or not.
+std::vector<std::string> wrappedLines(const std::string& text, float width, float size, float scale) {
+    kelspende::ui::Words block;
+    block.size = size;
+    return block.lines(*kel::houseFont::regular(), text, width, scale);
 }
 
 class SpendeTextsLayout : public ::testing::Test {
@@ -181,7 +161,7 @@ TEST_F(SpendeTextsLayout, ComposedLinesFitTheirBoxes) {
         // The step bar shows "N  LABEL" on a tab of a third of the window, inside the tab's bar.
         const char* tabs[] = {"Device", "Capture", "Send"};
         for (int i = 0; i < 3; ++i) {
-            const std::string label = std::to_string(i + 1) + "  " + upperAscii(tr(tabs[i]));
+            const std::string label = kelspende::ui::StepBar::tabText(i, tr(tabs[i]));
             EXPECT_LE(bold.width(label, 14, scale), 900.0f / 3 - 28) << label;
         }
 
@@ -206,80 +186,98 @@ TEST_F(SpendeTextsLayout, ParagraphsWrapIntoTheirBlocks) {
     struct Block {
         std::string_view key;
         std::vector<std::string> args;
-        float width;
+        float height;
         size_t maxLines;
     };
+    // Each block is 868 wide and wrapped at size 14.
     const Block blocks[] = {
         // The capture page's instruction has room for two lines above the expected count.
         {"Turn each knob briefly back and forth, one after another. It is counted as soon as its first value "
          "arrives.",
          {},
-         868,
+         44,
          2},
         {"Move each fader briefly up and down, one after another. It is counted as soon as its first value "
          "arrives.",
          {},
-         868,
+         44,
          2},
         {"Hit each pad once, one after another, always in the same order, for example from the lower left.",
          {},
-         868,
+         44,
          2},
         {"Press each button once: transport, scene and program buttons. Skip this step if the device has "
          "none.",
          {},
-         868,
+         44,
          2},
         {"Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step "
-         "if there "
-         "is none.",
+         "if there is none.",
          {},
-         868,
+         44,
          2},
         // The send page's status line is two lines high.
-        {"Copied to the clipboard.", {}, 868, 2},
-        {"The file could not be saved.", {}, 868, 2},
-        {"Saved: {0}", {kSavedPath}, 868, 2},
+        {"Copied to the clipboard.", {}, 40, 2},
+        {"The file could not be saved.", {}, 40, 2},
+        {"Saved: {0}", {kSavedPath}, 40, 2},
         {"The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.",
          {kSavedPath},
-         868,
+         40,
          2},
         {"Could not open a mail program. Press 'Save file' and attach the file to a mail to {0}.",
          {kMailAddress},
-         868,
+         40,
          2},
         {"Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.",
          {},
-         868,
+         40,
          2},
-        // The empty device list shows its hint inside the list's 150 units.
-        {"Connect your controller. It is detected as soon as it is plugged in.", {}, 410 - 28, 6},
     };
     forEveryLanguage([&](int language, float scale) {
         for (const Block& block : blocks) {
             const std::string text = fill(lookup(language, block.key), block.args);
-            EXPECT_LE(wrap(regular, text, block.width, 14, scale).size(), block.maxLines) << text;
+            const std::vector<std::string> shown = shownLines(text, 868, block.height, 14, scale);
+            EXPECT_LE(shown.size(), block.maxLines) << text;
+            EXPECT_EQ(shown, wrappedLines(text, 868, 14, scale)) << text;
         }
     });
 }
 
-TEST_F(SpendeTextsLayout, PrivacyTextTakesAtMostNineLines) {
+TEST_F(SpendeTextsLayout, EmptyDeviceListHintFitsTheList) {
+    // The list draws it wrapped to its width less 28, from 14 below its top: six lines stay inside 150.
     forEveryLanguage([&](int language, float scale) {
         const std::string text =
-            lookup(language,
-                   "Purpose: your mapping helps us add this controller to the device profiles of the KV "
-                   "plug-ins. A profile may be published without your name.") +
-            "\n" +
-            lookup(language,
-                   "Content: device name, the firmware and mode you type, the operating system name, the "
-                   "program version, the date and the MIDI numbers of the controls you move. No audio, no "
-                   "files, no account.") +
-            "\n" +
-            lookup(language,
-                   "Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail "
-                   "program with the text. You read it and send it or not. Your e-mail address reaches us "
-                   "only with that mail and is used only to answer it.");
-        EXPECT_LE(wrap(regular, text, 868, 14, scale).size(), 9u) << text;
+            lookup(language, "Connect your controller. It is detected as soon as it is plugged in.");
+        kelspende::test::WidgetCanvas frame(410, 150, scale);
+        kel::Canvas canvas(&frame.context, scale);
+        EXPECT_LE(kelspende::ui::Words::wrapInto(canvas, frame.theme, text, 14, 14, 10, 410 - 28, 0xffffffff),
+                  6)
+            << text;
+    });
+}
+
+std::string privacyText(int language) {
+    return lookup(language,
+                  "Purpose: your mapping helps us add this controller to the device profiles of the KV "
+                  "plug-ins. A profile may be published without your name.") +
+           "\n" +
+           lookup(language,
+                  "Content: device name, the firmware and mode you type, the operating system name, the "
+                  "program version, the date and the MIDI numbers of the controls you move. No audio, no "
+                  "files, no account.") +
+           "\n" +
+           lookup(language,
+                  "Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program "
+                  "with the text. You read it and send it or not. Your e-mail address reaches us only with "
+                  "that mail and is used only to answer it.");
+}
+
+TEST_F(SpendeTextsLayout, PrivacyTextShowsWholeInAtMostNineLines) {
+    forEveryLanguage([&](int language, float scale) {
+        const std::string text = privacyText(language);
+        const std::vector<std::string> shown = shownLines(text, 868, 168, 14, scale);
+        EXPECT_LE(shown.size(), 9u) << text;
+        EXPECT_EQ(shown, wrappedLines(text, 868, 14, scale)) << text;
     });
 }
 
@@ -293,11 +291,12 @@ TEST_F(SpendeTextsLayout, EachInstructionStaysOnOneLine) {
             "\n" +
             fill(lookup(language, "No mail program? Press 'Save file' and attach the file to a mail to {0}."),
                  {kMailAddress});
-        EXPECT_EQ(wrap(regular, text, 868, 14, scale).size(), 3u) << text;
+        EXPECT_EQ(shownLines(text, 868, 66, 14, scale).size(), 3u) << text;
     });
 }
 
-// FreeType itself says whether each face maps every character the texts use to a glyph of its own.
+// FreeType itself says whether each face maps every character the texts use, and the capitals of the step
+// bar's labels, to a glyph of its own.
 TEST(SpendeTextsGlyphs, BothHouseFontsDrawEveryCharacter) {
     FT_Library library = nullptr;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
@@ -315,8 +314,15 @@ TEST(SpendeTextsGlyphs, BothHouseFontsDrawEveryCharacter) {
         FT_Face face = nullptr;
         ASSERT_EQ(FT_New_Memory_Face(library, f.data, static_cast<FT_Long>(f.length), 0, &face), 0);
         for (int language = 0; language < kelspendetexte::kLanguageCount; ++language) {
-            for (int row = 0; row < kelspendetexte::kKeyCount; ++row) {
-                const std::string text = lookup(language, kelspendetexte::keys[row]);
+            std::vector<std::string> texts;
+            for (int row = 0; row < kelspendetexte::kKeyCount; ++row)
+                texts.push_back(lookup(language, kelspendetexte::keys[row]));
+            // The step bar shows its labels in capitals, which the keys themselves may not use.
+            for (const char* tab : {"Device", "Capture", "Send"}) {
+                texts.push_back(kelspende::ui::StepBar::tabText(0, lookup(language, tab)));
+                texts.push_back(kelspende::ui::StepBar::tabText(0, keltr::pseudo(tab)));
+            }
+            for (const std::string& text : texts) {
                 for (std::int32_t c : kel::codepointsFrom(text)) {
                     EXPECT_NE(FT_Get_Char_Index(face, static_cast<FT_ULong>(c)), 0u)
                         << kel::language::codes[language] << " U+" << std::hex << c << " in " << text;
