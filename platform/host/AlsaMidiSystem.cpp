@@ -162,9 +162,17 @@ void Client::handle(const snd_seq_event_t& ev) {
             return;
         const auto id = ev.type == SND_SEQ_EVENT_PORT_START ? MidiNotification::ObjectAdded
                                                             : MidiNotification::ObjectRemoved;
+        const MidiObject source = sourceObject(ev.data.addr.client, ev.data.addr.port);
+        if (id == MidiNotification::ObjectRemoved) {
+            // The sequencer ended its subscriptions with the port; a device plugged in again at the same
+            // address must be subscribed anew, not taken as still connected.
+            std::lock_guard stateLock(stateMutex);
+            for (auto& port : ports)
+                std::erase(port->connected, source);
+        }
         std::lock_guard deliverLock(deliverMutex);
         if (notify)
-            notify(id, sourceObject(ev.data.addr.client, ev.data.addr.port));
+            notify(id, source);
         return;
     }
     seq::Bytes bytes[2];

@@ -24,9 +24,15 @@ constexpr size_t kMaxSources = 1024;
 
 std::string readFileBounded(const std::string& path) {
     std::string text;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, and plain files only: a FIFO at this name would stall the open until a writer came.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return text;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return text;
+    }
     char buf[4096];
     while (text.size() < kMaxScriptBytes) {
         const ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxScriptBytes - text.size()));

@@ -39,7 +39,7 @@ public:
     ScriptedMidiSystem(const ScriptedMidiSystem&) = delete;
     ScriptedMidiSystem& operator=(const ScriptedMidiSystem&) = delete;
 
-    // Reads a script file; a file that cannot be read gives a system without sources.
+    // Reads a script file; a file that cannot be read or is no plain file gives a system without sources.
     static std::shared_ptr<ScriptedMidiSystem> fromScriptFile(const std::string& path);
 
     // The source is listed at once; the added notification follows on the system's thread.

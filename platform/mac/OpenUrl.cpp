@@ -78,6 +78,12 @@ void writeAll(int fd, const void* data, size_t size) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // With the program's standard streams closed the pipe may sit on 0..2, where the null device goes next.
+    if (errorPipe <= 2) {
+        const int moved = ::fcntl(errorPipe, F_DUPFD_CLOEXEC, 3);
+        if (moved >= 0)
+            errorPipe = moved;
+    }
     const int null = ::open("/dev/null", O_RDWR);
     if (null >= 0) {
         ::dup2(null, 0);

@@ -149,8 +149,9 @@ TEST_F(MidiQueueTest, ProducerRacingTheDrainLosesAndReordersNothingAccepted) {
     std::atomic<bool> done{false};
     std::thread producer([&] {
         for (int i = 0; i < kPackets; ++i) {
-            const uint8_t packet[] = {0xB0, static_cast<uint8_t>((i >> 7) & 0x7F),
-                                      static_cast<uint8_t>(i & 0x7F)};
+            // The packet carries its sequence number in all three kept bytes; the queue does not decode.
+            const uint8_t packet[] = {static_cast<uint8_t>(i >> 16), static_cast<uint8_t>(i >> 8),
+                                      static_cast<uint8_t>(i)};
             if (queue.push(packet, 3))
                 ++accepted;
         }
@@ -163,9 +164,9 @@ TEST_F(MidiQueueTest, ProducerRacingTheDrainLosesAndReordersNothingAccepted) {
     const auto drainOnce = [&] {
         queue.take(taken);
         for (const PendingPacket& p : taken) {
-            // Sequence numbers wrap at 14 bits; consecutive accepted packets differ by less than that.
-            const int seq = (p.bytes[1] << 7) | p.bytes[2];
-            if (last >= 0 && seq == last)
+            // Drops leave gaps, but what was accepted arrives once and in order.
+            const int seq = (p.bytes[0] << 16) | (p.bytes[1] << 8) | p.bytes[2];
+            if (seq <= last)
                 ordered = false;
             last = seq;
             ++drained;

@@ -419,6 +419,50 @@ TEST_F(DataMove, TwoProcessesRacingMoveOnce) {
     EXPECT_EQ(after, before);
 }
 
+// Runs a move in a child process. Returns the child's exit status (outcome * 10, plus 1 when the folder is
+// `from`) and its message, or -1 when the child did not end normally.
+std::pair<int, std::string> inChild(const fs::path& from, const std::function<Result()>& move) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {-1, "pipe"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        const Result r = move();
+        [[maybe_unused]] ssize_t n = write(pipeFds[1], r.message.data(), r.message.size());
+        _exit(static_cast<int>(r.outcome) * 10 + (r.folder == from ? 1 : 0));
+    }
+    close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return {-1, message};
+    return {WEXITSTATUS(status), message};
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr int kNoPrivilegeDrop = 99;
+
+// inChild as an unprivileged user when the test runs as the superuser (permissions do not stop the
+// superuser).
+std::pair<int, std::string> moveInChild(const fs::path& root, const fs::path& from,
+                                        const std::function<Result()>& move) {
+    if (getuid() == 0) {
+        EXPECT_EQ(chown(root.c_str(), kNobody, kNobody), 0);
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
+    }
+    return inChild(from, [&] {
+        if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(kNoPrivilegeDrop);
+        return move();
+    });
+}
+
 // A copy that fails half-way (the file-size limit cuts the large file short) leaves the old folder whole.
 TEST_F(DataMove, CopyFailingHalfWayLeavesTheOldFolderWhole) {
     for (bool targetExists : {false, true}) {
@@ -430,29 +474,13 @@ TEST_F(DataMove, CopyFailingHalfWayLeavesTheOldFolderWhole) {
         if (targetExists)
             fs::create_directories(to_);
         const Tree before = tree(from_);
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
+        const auto [status, message] = inChild(from_, [this] {
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit{64 * 1024, 64 * 1024};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const Result r = kel::datamove::migrate(options());
-            [[maybe_unused]] ssize_t n = write(pipeFds[1], r.message.data(), r.message.size());
-            _exit(static_cast<int>(r.outcome) * 10 + (r.folder == from_ ? 1 : 0));
-        }
-        close(pipeFds[1]);
-        std::string message;
-        char buffer[512];
-        for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-            message.append(buffer, static_cast<std::size_t>(n));
-        close(pipeFds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(Outcome::Failed) * 10 + 1);
+            return kel::datamove::migrate(options());
+        });
+        EXPECT_EQ(status, static_cast<int>(Outcome::Failed) * 10 + 1);
         EXPECT_TRUE(message.starts_with("cannot copy " + (from_ / "b-large.bin").string() + ": ")) << message;
         EXPECT_EQ(tree(from_), before);
         EXPECT_FALSE(fs::exists(to_.string() + ".part"));
@@ -532,43 +560,6 @@ TEST_F(DataMove, CopyThatIsTheOriginalItselfIsNeverRemoved) {
     EXPECT_EQ(stayed, (std::vector<std::string>{"a.txt", "shared/b.txt"}));
     EXPECT_EQ(get(to_ / "a.txt"), "a");
     EXPECT_EQ(get(to_ / "shared" / "b.txt"), "b");
-}
-
-constexpr uid_t kNobody = 65534;
-constexpr int kNoPrivilegeDrop = 99;
-
-// Runs the move in a child process, as an unprivileged user when the test runs as the superuser (permissions
-// do not stop the superuser). Returns the child's exit status (outcome * 10, plus 1 when the folder is
-// `from`) and its message.
-std::pair<int, std::string> moveInChild(const fs::path& root, const fs::path& from,
-                                        const std::function<Result()>& move) {
-    if (getuid() == 0) {
-        EXPECT_EQ(chown(root.c_str(), kNobody, kNobody), 0);
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
-    }
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {-1, "pipe"};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
-            _exit(kNoPrivilegeDrop);
-        const Result r = move();
-        [[maybe_unused]] ssize_t n = write(pipeFds[1], r.message.data(), r.message.size());
-        _exit(static_cast<int>(r.outcome) * 10 + (r.folder == from ? 1 : 0));
-    }
-    close(pipeFds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return {-1, message};
-    return {WEXITSTATUS(status), message};
 }
 
 // A folder that cannot be read appears after the copy: what cannot be looked at counts as remaining.

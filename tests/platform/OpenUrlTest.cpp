@@ -165,6 +165,26 @@ TEST_F(OpenUrlTest, LauncherThatCannotStartGivesFalse) {
     EXPECT_FALSE(kelspende::openUrl("https://kelvara.example/")) << "not executable";
 }
 
+// A program started with its standard input and output closed gets descriptors 0 and 1 for the error pipe;
+// pointing the launcher's streams at the null device must not close the pipe before a failed start is
+// reported.
+TEST_F(OpenUrlTest, LauncherThatCannotStartGivesFalseWhenStandardStreamsAreClosed) {
+    writeLauncher("", "/nonexistent/interpreter");
+    std::fflush(nullptr);
+    const int savedIn = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
+    const int savedOut = ::fcntl(1, F_DUPFD_CLOEXEC, 10);
+    ASSERT_GE(savedIn, 0);
+    ASSERT_GE(savedOut, 0);
+    ::close(0);
+    ::close(1);
+    const bool opened = kelspende::openUrl("https://kelvara.example/");
+    ::dup2(savedIn, 0);
+    ::dup2(savedOut, 1);
+    ::close(savedIn);
+    ::close(savedOut);
+    EXPECT_FALSE(opened);
+}
+
 TEST_F(OpenUrlTest, TheLauncherInheritsNoDescriptor) {
     // Without close-on-exec, as a careless library might leave it; far above what the shell uses itself.
     const int null = ::open("/dev/null", O_RDONLY);

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <mutex>
 #include <sys/stat.h>
 #include <thread>
@@ -299,6 +300,21 @@ TEST_F(ScriptFile, IsTheProcessWideSystemWhenTheVariableNamesAScript) {
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// KEL_MIDI_SCRIPT naming the packet FIFO by mistake must not stall the first look at the MIDI devices.
+TEST_F(ScriptFile, ScriptThatIsAFifoGivesNoSourcesAtOnce) {
+    const std::string fifo = (dir / "packets").string();
+    auto pending = std::async(std::launch::async, [&] { return ScriptedMidiSystem::fromScriptFile(fifo); });
+    const bool ready = pending.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    if (!ready) { // release the blocked reader so that the test ends
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    const auto system = pending.get();
+    EXPECT_TRUE(ready);
+    EXPECT_TRUE(system->sources().empty());
 }
 
 TEST(ScriptedMidiSystemScript, MissingScriptGivesNoSources) {

@@ -20,15 +20,21 @@ Message pressure(int channel, int value) {
     return {Kind::Pressure, channel, 0, value};
 }
 
-TEST(Session, StartsWithFiveFreshSteps) {
-    const Session s;
+// Step i collects family i, expects 8, 8, 8, 8, 2 controls, is not skipped and holds nothing.
+void expectFreshSteps(const Session& s) {
     const int expected[] = {8, 8, 8, 8, 2};
     for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
         EXPECT_EQ(s.steps[i].family, static_cast<Family>(i));
         EXPECT_EQ(s.steps[i].expected, expected[i]);
         EXPECT_FALSE(s.steps[i].skipped);
         EXPECT_TRUE(s.steps[i].controls.empty());
     }
+}
+
+TEST(Session, StartsWithFiveFreshSteps) {
+    const Session s;
+    expectFreshSteps(s);
     EXPECT_EQ(s.current, 0);
     EXPECT_TRUE(s.factoryState);
     EXPECT_FALSE(s.consent);
@@ -212,13 +218,7 @@ TEST(Session, RestartKeepsTheTypedFields) {
     EXPECT_TRUE(s.consent);
     EXPECT_EQ(s.date(), "2030-01-01");
     EXPECT_EQ(s.current, 0);
-    const int expected[] = {8, 8, 8, 8, 2};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(s.steps[i].family, static_cast<Family>(i));
-        EXPECT_EQ(s.steps[i].expected, expected[i]);
-        EXPECT_FALSE(s.steps[i].skipped);
-        EXPECT_TRUE(s.steps[i].controls.empty());
-    }
+    expectFreshSteps(s);
     // The control captured before is free again.
     EXPECT_EQ(s.feed(cc(1, 1, 1)), Session::NewControl);
 }
