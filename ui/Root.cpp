@@ -206,6 +206,9 @@ void Root::setFocus(Widget* w) {
     EntryScope scope(*this);
     if (focus != nullptr)
         dropFocus();
+    // The old focus widget's handler may have removed w; a widget outside this tree never takes focus.
+    if (w != nullptr && w->findRoot() != this)
+        w = nullptr;
     focus = w;
     if (w != nullptr) {
         w->onFocus(true);

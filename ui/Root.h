@@ -165,6 +165,8 @@ public:
     Widget* touchTarget = nullptr;
 
 private:
+    friend class Widget; // removeChild keeps what it removes alive while it runs
+
     // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
     // ends.
     class EntryScope {
