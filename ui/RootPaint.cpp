@@ -157,6 +157,10 @@ void Root::paint(Canvas& canvas) {
     damageBounds = scaled(detail::snapToPixels(dirtyBounds, k), s);
     for (const Rect& p : pieces)
         damagePieces.push_back(scaled(p, s));
+    // Taken now, so that a repaint asked for while painting (a widget removed from its paint) is kept for
+    // the next frame instead of being lost with this one.
+    dirtyBounds = Rect{0, 0, 0, 0};
+    dirty.clear();
 
     if (debugRects()) {
         std::fputs("PAINT", stderr);
@@ -211,8 +215,6 @@ void Root::paint(Canvas& canvas) {
     ctx.restore();
     // The ui scale belongs to this paint only: a canvas painted again must not compound it.
     canvas.scale = baseScale;
-    dirtyBounds = Rect{0, 0, 0, 0};
-    dirty.clear();
 }
 
 void Root::paintGrip(Canvas& canvas) const {
@@ -487,12 +489,13 @@ bool Root::paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float ba
     lctx.setTransform(user);
     lc.damage = snapped;
     lc.damageActive = true;
+    // Reset before painting: a change that widget code makes while the image is painted must reach it later.
+    L.fullRefresh = false;
+    L.pending = Rect{0, 0, 0, 0};
     lc.clear(theme->ground);
     paintWidgetTree(*content, lc, &L.promoted);
     lc.damageActive = false;
     lctx.end();
-    L.fullRefresh = false;
-    L.pending = Rect{0, 0, 0, 0};
     return true;
 }
 
