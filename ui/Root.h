@@ -182,6 +182,8 @@ private:
 
     float uiScale() const;
     float lowestScale() const;
+    // The view size for ui scale u, clamped; false when u is ignored or the size would not change.
+    bool sizeForUiScale(float u, int& w, int& h) const;
     Rect wholeBaseRect(const Size& s) const;
     void invalidateWhole(const Size& s);
     void dropFocus();

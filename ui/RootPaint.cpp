@@ -78,16 +78,20 @@ PixelBox toPixels(const raster::Matrix& m, const Rect& p) {
                     std::lround((p.x + p.w) * m.m00 + m.m20), std::lround((p.y + p.h) * m.m11 + m.m21)};
 }
 
-void clipToPiece(raster::Context& ctx, const Rect& p) {
-    if (!pixelAligned(ctx)) {
-        ctx.clipToRect(double(p.x), double(p.y), double(p.w), double(p.h));
-        return;
-    }
+// Clips to p's whole device pixels, keeping the user transform.
+void clipToPixels(raster::Context& ctx, const Rect& p) {
     const PixelBox b = toPixels(ctx.finalTransform(), p);
     const raster::Matrix user = ctx.userTransform();
     ctx.resetTransform();
     ctx.clipToRect(int(b.x0), int(b.y0), int(std::max(0L, b.x1 - b.x0)), int(std::max(0L, b.y1 - b.y0)));
     ctx.setTransform(user);
+}
+
+void clipToPiece(raster::Context& ctx, const Rect& p) {
+    if (pixelAligned(ctx))
+        clipToPixels(ctx, p);
+    else
+        ctx.clipToRect(double(p.x), double(p.y), double(p.w), double(p.h));
 }
 
 Rect scaled(const Rect& r, float s) {
@@ -482,11 +486,7 @@ bool Root::paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float ba
         lc.scale = baseScale * s;
     }
     const Rect snapped = detail::snapToPixels(region, lc.scale);
-    const PixelBox b = toPixels(lctx.finalTransform(), snapped);
-    const raster::Matrix user = lctx.userTransform();
-    lctx.resetTransform();
-    lctx.clipToRect(int(b.x0), int(b.y0), int(std::max(0L, b.x1 - b.x0)), int(std::max(0L, b.y1 - b.y0)));
-    lctx.setTransform(user);
+    clipToPixels(lctx, snapped);
     lc.damage = snapped;
     lc.damageActive = true;
     // Reset before painting: a change that widget code makes while the image is painted must reach it later.
