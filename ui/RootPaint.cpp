@@ -514,11 +514,15 @@ void Root::paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& p) c
         ctx.restore();
         ctx.setTransform(user);
     }
-    for (std::size_t i = 0; i < L.roots.size(); ++i) {
-        if (!detail::overlapsStrictly(L.rootRects[i], p))
+    // A root may leave the tree while it paints, which shortens the plan's lists: walk a copy and pass over
+    // what has gone.
+    const std::vector<const Widget*> roots = L.roots;
+    const std::vector<Rect> rootRects = L.rootRects;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        if (!detail::overlapsStrictly(rootRects[i], p) || L.promoted.count(roots[i]) == 0)
             continue;
         // The Root owns every widget of its tree; the plan only keeps them as const keys.
-        Widget& root = const_cast<Widget&>(*L.roots[i]);
+        Widget& root = const_cast<Widget&>(*roots[i]);
         std::vector<const Widget*> ancestors;
         for (const Widget* a = root.parent; a != nullptr; a = a->parent)
             ancestors.push_back(a);

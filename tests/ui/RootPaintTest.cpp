@@ -427,3 +427,22 @@ TEST(RootLayer, AWidgetRemovedWhileTheImageIsRefreshedLeavesTheImageToo) {
     a.turn();
     EXPECT_EQ(a.frame.at(420, 320), a.root->theme->ground);
 }
+
+TEST(RootLayer, ARootThatRemovesItselfWhilePaintingLeavesTheLaterRootsPainted) {
+    Scene s;
+    Probe& box = s.add("box", {50, 50, 300, 200}, 0xff202020u);
+    Probe& x = box.addChild(probe("x", {10, 10, 100, 20}, 0xff3366ffu));
+    x.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, self.bounds.w, self.bounds.h}); };
+    Probe& b = s.add("b", {60, 75, 50, 10}, 0xff00aa00u); // later and over x: live with it
+    Frame f(900, 660, 1);
+    for (double t : {0.0, 16.0}) {
+        s.root->tick(t);
+        s.root->paint(f.canvas);
+    }
+    ASSERT_TRUE(s.root->staticLayer->usable);
+    ASSERT_EQ(s.root->staticLayer->roots, (std::vector<const Widget*>{&x, &b}));
+    x.onPaint = [&](Probe& self) { box.removeChild(&self); };
+    s.root->tick(32);
+    s.root->paint(f.canvas);
+    EXPECT_EQ(f.at(80, 78), 0xff00aa00u) << "b is still drawn over where x was";
+}
