@@ -5,6 +5,20 @@
 
 namespace kel::detail {
 
+namespace {
+
+constexpr float kReach = 1e6f;
+
+Rect fromEdges(float x0, float y0, float x1, float y1) {
+    x0 = std::clamp(x0, -kReach, kReach);
+    y0 = std::clamp(y0, -kReach, kReach);
+    x1 = std::clamp(x1, -kReach, kReach);
+    y1 = std::clamp(y1, -kReach, kReach);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
 bool isFinite(const Rect& r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
@@ -13,13 +27,18 @@ bool isEmptyRect(const Rect& r) {
     return !isFinite(r) || r.w <= 0 || r.h <= 0;
 }
 
+Rect bounded(const Rect& r) {
+    const bool within = r.x >= -kReach && r.y >= -kReach && r.x + r.w <= kReach && r.y + r.h <= kReach;
+    return within ? r : fromEdges(r.x, r.y, r.x + r.w, r.y + r.h);
+}
+
 Rect unite(const Rect& a, const Rect& b) {
     if (isEmptyRect(a))
-        return isEmptyRect(b) ? Rect{0, 0, 0, 0} : b;
+        return isEmptyRect(b) ? Rect{0, 0, 0, 0} : bounded(b);
     if (isEmptyRect(b))
-        return a;
-    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return Rect{x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+        return bounded(a);
+    return fromEdges(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x + a.w, b.x + b.w),
+                     std::max(a.y + a.h, b.y + b.h));
 }
 
 float area(const Rect& r) {

@@ -9,7 +9,9 @@ namespace kel::detail {
 bool isFinite(const Rect& r);
 // Width or height 0 or less, or not finite.
 bool isEmptyRect(const Rect& r);
-// The smallest rectangle holding both; an empty side gives the other.
+// r with its edges held within a reach far beyond any window, so that sums and areas stay finite.
+Rect bounded(const Rect& r);
+// The smallest rectangle holding both, within that reach; an empty side gives the other.
 Rect unite(const Rect& a, const Rect& b);
 float area(const Rect& r);
 // Both rectangles share an area of positive width and height.

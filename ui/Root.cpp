@@ -137,24 +137,26 @@ void Root::setFreeLayout(Size min, Size max) {
     setSize(std::clamp(pixelWidth, loW, hiW), std::clamp(pixelHeight, loH, hiH));
 }
 
-void Root::setUiScale(float u) {
+bool Root::sizeForUiScale(float u, int& w, int& h) const {
     // A scale that is not a number would size the view at random; it is ignored.
     if (freeLayout || !std::isfinite(u))
-        return;
+        return false;
     const float lo = lowestScale();
     u = u < lo ? lo : std::min(maxScale, u);
-    const int w = int(lroundf(baseSize.w * u)), h = int(lroundf(u * baseSize.h));
-    if (w != pixelWidth || h != pixelHeight)
+    w = int(lroundf(baseSize.w * u));
+    h = int(lroundf(u * baseSize.h));
+    return w != pixelWidth || h != pixelHeight;
+}
+
+void Root::setUiScale(float u) {
+    int w = 0, h = 0;
+    if (sizeForUiScale(u, w, h))
         setSize(w, h);
 }
 
 void Root::requestUiScale(float u) {
-    if (freeLayout || !std::isfinite(u))
-        return;
-    const float lo = lowestScale();
-    u = u < lo ? lo : std::min(maxScale, u);
-    const int w = int(lroundf(baseSize.w * u)), h = int(lroundf(u * baseSize.h));
-    if (w == pixelWidth && h == pixelHeight)
+    int w = 0, h = 0;
+    if (!sizeForUiScale(u, w, h))
         return;
     if (requestSize)
         requestSize(w, h);
@@ -206,6 +208,9 @@ void Root::setFocus(Widget* w) {
     EntryScope scope(*this);
     if (focus != nullptr)
         dropFocus();
+    // The old focus widget's handler may have removed w; a widget outside this tree never takes focus.
+    if (w != nullptr && w->findRoot() != this)
+        w = nullptr;
     focus = w;
     if (w != nullptr) {
         w->onFocus(true);

@@ -165,6 +165,8 @@ public:
     Widget* touchTarget = nullptr;
 
 private:
+    friend class Widget; // removeChild keeps what it removes alive while it runs
+
     // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
     // ends.
     class EntryScope {
@@ -180,6 +182,8 @@ private:
 
     float uiScale() const;
     float lowestScale() const;
+    // The view size for ui scale u, clamped; false when u is ignored or the size would not change.
+    bool sizeForUiScale(float u, int& w, int& h) const;
     Rect wholeBaseRect(const Size& s) const;
     void invalidateWhole(const Size& s);
     void dropFocus();

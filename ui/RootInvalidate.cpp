@@ -121,7 +121,7 @@ void Root::noteDirty(const Widget* source, const Rect& r) {
 void Root::addDirty(const Rect& r) {
     if (detail::isEmptyRect(r))
         return;
-    const Rect src = fullDirtySwitch() ? wholeBaseRect(baseSize) : r;
+    const Rect src = fullDirtySwitch() ? wholeBaseRect(baseSize) : detail::bounded(r);
 
     Rect n;
     n.x = std::floor(src.x - kGrow);

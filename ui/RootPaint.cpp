@@ -78,16 +78,20 @@ PixelBox toPixels(const raster::Matrix& m, const Rect& p) {
                     std::lround((p.x + p.w) * m.m00 + m.m20), std::lround((p.y + p.h) * m.m11 + m.m21)};
 }
 
-void clipToPiece(raster::Context& ctx, const Rect& p) {
-    if (!pixelAligned(ctx)) {
-        ctx.clipToRect(double(p.x), double(p.y), double(p.w), double(p.h));
-        return;
-    }
+// Clips to p's whole device pixels, keeping the user transform.
+void clipToPixels(raster::Context& ctx, const Rect& p) {
     const PixelBox b = toPixels(ctx.finalTransform(), p);
     const raster::Matrix user = ctx.userTransform();
     ctx.resetTransform();
     ctx.clipToRect(int(b.x0), int(b.y0), int(std::max(0L, b.x1 - b.x0)), int(std::max(0L, b.y1 - b.y0)));
     ctx.setTransform(user);
+}
+
+void clipToPiece(raster::Context& ctx, const Rect& p) {
+    if (pixelAligned(ctx))
+        clipToPixels(ctx, p);
+    else
+        ctx.clipToRect(double(p.x), double(p.y), double(p.w), double(p.h));
 }
 
 Rect scaled(const Rect& r, float s) {
@@ -157,6 +161,10 @@ void Root::paint(Canvas& canvas) {
     damageBounds = scaled(detail::snapToPixels(dirtyBounds, k), s);
     for (const Rect& p : pieces)
         damagePieces.push_back(scaled(p, s));
+    // Taken now, so that a repaint asked for while painting (a widget removed from its paint) is kept for
+    // the next frame instead of being lost with this one.
+    dirtyBounds = Rect{0, 0, 0, 0};
+    dirty.clear();
 
     if (debugRects()) {
         std::fputs("PAINT", stderr);
@@ -211,8 +219,6 @@ void Root::paint(Canvas& canvas) {
     ctx.restore();
     // The ui scale belongs to this paint only: a canvas painted again must not compound it.
     canvas.scale = baseScale;
-    dirtyBounds = Rect{0, 0, 0, 0};
-    dirty.clear();
 }
 
 void Root::paintGrip(Canvas& canvas) const {
@@ -480,19 +486,16 @@ bool Root::paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float ba
         lc.scale = baseScale * s;
     }
     const Rect snapped = detail::snapToPixels(region, lc.scale);
-    const PixelBox b = toPixels(lctx.finalTransform(), snapped);
-    const raster::Matrix user = lctx.userTransform();
-    lctx.resetTransform();
-    lctx.clipToRect(int(b.x0), int(b.y0), int(std::max(0L, b.x1 - b.x0)), int(std::max(0L, b.y1 - b.y0)));
-    lctx.setTransform(user);
+    clipToPixels(lctx, snapped);
     lc.damage = snapped;
     lc.damageActive = true;
+    // Reset before painting: a change that widget code makes while the image is painted must reach it later.
+    L.fullRefresh = false;
+    L.pending = Rect{0, 0, 0, 0};
     lc.clear(theme->ground);
     paintWidgetTree(*content, lc, &L.promoted);
     lc.damageActive = false;
     lctx.end();
-    L.fullRefresh = false;
-    L.pending = Rect{0, 0, 0, 0};
     return true;
 }
 
@@ -511,11 +514,15 @@ void Root::paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& p) c
         ctx.restore();
         ctx.setTransform(user);
     }
-    for (std::size_t i = 0; i < L.roots.size(); ++i) {
-        if (!detail::overlapsStrictly(L.rootRects[i], p))
+    // A root may leave the tree while it paints, which shortens the plan's lists: walk a copy and pass over
+    // what has gone.
+    const std::vector<const Widget*> roots = L.roots;
+    const std::vector<Rect> rootRects = L.rootRects;
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        if (!detail::overlapsStrictly(rootRects[i], p) || L.promoted.count(roots[i]) == 0)
             continue;
         // The Root owns every widget of its tree; the plan only keeps them as const keys.
-        Widget& root = const_cast<Widget&>(*L.roots[i]);
+        Widget& root = const_cast<Widget&>(*roots[i]);
         std::vector<const Widget*> ancestors;
         for (const Widget* a = root.parent; a != nullptr; a = a->parent)
             ancestors.push_back(a);

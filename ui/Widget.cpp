@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kel {
 
@@ -61,8 +62,13 @@ void Widget::removeChild(Widget* child) {
     if (it == children.end())
         return;
     Root* r = findRoot();
-    if (r != nullptr)
+    // The focus change below runs widget code, which may remove this very widget: whatever leaves the tree
+    // stays alive until this returns.
+    std::optional<Root::EntryScope> scope;
+    if (r != nullptr) {
+        scope.emplace(*r);
         r->releaseSubtree(*child);
+    }
     // The focus change above may have run widget code that changed this list.
     it = std::find_if(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; });
     if (it == children.end())

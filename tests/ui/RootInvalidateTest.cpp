@@ -341,3 +341,26 @@ TEST_F(Dirt, EveryRequestStaysCoveredByOneRectangleOfABoundedList) {
         }
     }
 }
+
+TEST_F(Dirt, RectanglesBeyondFloatRangeStayFiniteAndAreRepainted) {
+    constexpr float kBig = 3.4e38f;
+    root->addDirty(Rect{-kBig, 0, kBig, 10});
+    root->addDirty(Rect{0, 0, kBig, 10}); // the two touch; their union is wider than a float holds
+    for (const Rect& d : root->dirty)
+        ASSERT_TRUE(detail::isFinite(d)) << d.x << " " << d.w;
+    ASSERT_TRUE(root->needsRepaint());
+    EXPECT_TRUE(detail::contains(root->dirtyBounds, Rect{0, 0, 900, 10}));
+
+    auto& c = static_cast<Probe&>(*root->content);
+    Probe& wide = c.addChild(probe("wide", {-kBig, 100, kBig, 10}));
+    settle(*root);
+    wide.repaint(Rect{0, 0, kBig, 10});
+    root->setFocus(&wide);
+    root->markDirty(Rect{0, 0, kBig, kBig}, nullptr);
+    EXPECT_TRUE(detail::isFinite(root->staticLayer->pending));
+    EXPECT_TRUE(detail::contains(root->staticLayer->pending, Rect{0, 0, 900, 660}));
+    wide.visible = false; // its own drawing is the renderer's business; the pieces are ours
+    Frame f(900, 660, 1);
+    root->paint(f.canvas); // pixel boxes of such pieces must not overflow
+    EXPECT_EQ(f.at(450, 105), c.colour);
+}

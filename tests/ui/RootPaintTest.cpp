@@ -390,3 +390,59 @@ TEST(RootPaint, ARootWithoutThemeOrContentPaintsTheDefaultGround) {
     root.tick(10);
     EXPECT_EQ(f.at(50, 25), Theme().ground);
 }
+
+TEST(RootPaint, AWidgetRemovedWhilePaintingLeavesTheScreenAtTheNextFrame) {
+    Scene s;
+    Probe& panel = s.add("panel", {100, 100, 200, 100});
+    Probe& inner = panel.addChild(probe("inner", {10, 10, 20, 20}, 0xff00ff00u));
+    inner.onPaint = [&](Probe& self) {
+        if (self.parent != nullptr && self.parent->parent != nullptr)
+            s.content->removeChild(&panel);
+    };
+    Frame f(900, 660, 1);
+    s.root->paint(f.canvas);
+    EXPECT_EQ(f.at(150, 150), kRed) << "painted before it went";
+    EXPECT_TRUE(s.root->needsRepaint()) << "the removal's repaint is kept for the next frame";
+    s.root->paint(f.canvas);
+    EXPECT_EQ(f.at(150, 150), s.root->theme->ground);
+}
+
+TEST(RootLayer, AWidgetRemovedWhileTheImageIsRefreshedLeavesTheImageToo) {
+    Animated a;
+    Probe& gone = a.add("gone", {400, 300, 50, 50}, 0xff00aa00u);
+    Probe& trigger = a.add("trigger", {600, 300, 20, 20});
+    a.turn();
+    a.turn();
+    ASSERT_TRUE(a.root->staticLayer->usable);
+    ASSERT_EQ(a.frame.at(420, 320), 0xff00aa00u);
+    bool armed = true;
+    trigger.onPaint = [&](Probe&) {
+        if (armed) {
+            armed = false;
+            a.content->removeChild(&gone);
+        }
+    };
+    trigger.repaint(Rect{0, 0, 20, 20}); // a static change: the image is refreshed around it
+    a.turn();
+    a.turn();
+    EXPECT_EQ(a.frame.at(420, 320), a.root->theme->ground);
+}
+
+TEST(RootLayer, ARootThatRemovesItselfWhilePaintingLeavesTheLaterRootsPainted) {
+    Scene s;
+    Probe& box = s.add("box", {50, 50, 300, 200}, 0xff202020u);
+    Probe& x = box.addChild(probe("x", {10, 10, 100, 20}, 0xff3366ffu));
+    x.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, self.bounds.w, self.bounds.h}); };
+    Probe& b = s.add("b", {60, 75, 50, 10}, 0xff00aa00u); // later and over x: live with it
+    Frame f(900, 660, 1);
+    for (double t : {0.0, 16.0}) {
+        s.root->tick(t);
+        s.root->paint(f.canvas);
+    }
+    ASSERT_TRUE(s.root->staticLayer->usable);
+    ASSERT_EQ(s.root->staticLayer->roots, (std::vector<const Widget*>{&x, &b}));
+    x.onPaint = [&](Probe& self) { box.removeChild(&self); };
+    s.root->tick(32);
+    s.root->paint(f.canvas);
+    EXPECT_EQ(f.at(80, 78), 0xff00aa00u) << "b is still drawn over where x was";
+}

@@ -435,3 +435,35 @@ TEST(Root, TheFocusWidgetMayRemoveItsOwnSubtreeWhileThatSubtreeIsBeingRemoved) {
     EXPECT_EQ(f.root->hoverWidget, nullptr);
     EXPECT_EQ(f.content->children.size(), 1u);
 }
+
+TEST(Root, ARemovalOutsideAnyEntryPointSurvivesItsOwnContainerBeingRemoved) {
+    Form f;
+    f.root->setFocus(f.field);
+    f.field->onFocusHook = [&](Probe&, bool gained) {
+        if (!gained)
+            f.content->removeChild(f.panel); // the container whose removeChild is running
+    };
+    f.panel->removeChild(f.field);
+    EXPECT_EQ(f.destroyed, 3);
+    EXPECT_EQ(f.root->focus, nullptr);
+    ASSERT_EQ(f.content->children.size(), 1u);
+    EXPECT_EQ(f.content->children[0].get(), f.side);
+}
+
+TEST(Root, FocusIsNotGivenToAWidgetThatLeftTheTreeWhileTheOldFocusLetGo) {
+    Form f;
+    f.root->setFocus(f.field);
+    f.field->onFocusHook = [&](Probe&, bool gained) {
+        if (!gained)
+            f.panel->removeChild(f.label);
+    };
+    f.log.clear();
+    f.root->setFocus(f.label);
+    EXPECT_EQ(f.destroyed, 1);
+    EXPECT_EQ(f.root->focus, nullptr);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"field lost (no focus)"}));
+
+    Probe loose("loose", {0, 0, 10, 10});
+    f.root->setFocus(&loose);
+    EXPECT_EQ(f.root->focus, nullptr) << "a widget outside the tree never takes focus";
+}

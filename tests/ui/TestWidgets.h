@@ -8,12 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kel::test {
+
+// The toolkit reads its repaint switches from the environment, most of them once per process: these tests
+// start without any of them, whatever the machine has set, and a test that wants one sets it itself.
+inline const bool kRepaintSwitchesCleared = [] {
+    for (const char* name : {"KEL_GUI_NOLAYER", "KEL_GUI_FULLDIRTY", "KEL_GUI_SINGLERECT",
+                             "KEL_GUI_DEBUGRECTS", "KEL_GUI_TIMING", "KEL_GUI_WIDGETTIME"})
+        unsetenv(name);
+    return true;
+}();
 
 // A widget that fills its bounds with one colour and records what happens to it.
 class Probe : public Widget {
