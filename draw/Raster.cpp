@@ -85,7 +85,22 @@ bool Matrix::usable() const {
         if (!std::isfinite(v))
             return false;
     double det = m00 * m11 - m01 * m10;
-    return std::isfinite(det) && det != 0.0;
+    if (!std::isfinite(det) || det == 0.0)
+        return false;
+    // The renderer inverts every transform, and inverts a pattern's inverse again: a determinant so small
+    // that its reciprocal overflows would leave an inverse that is not finite and put it in an error state.
+    double inv = 1.0 / det;
+    Matrix i{m11 * inv,
+             -m01 * inv,
+             -m10 * inv,
+             m00 * inv,
+             (m10 * m21 - m11 * m20) * inv,
+             (m01 * m20 - m00 * m21) * inv};
+    for (double v : {i.m00, i.m01, i.m10, i.m11, i.m20, i.m21})
+        if (!std::isfinite(v))
+            return false;
+    double invDet = i.m00 * i.m11 - i.m01 * i.m10;
+    return std::isfinite(invDet) && invDet != 0.0;
 }
 
 // ---- Image -----------------------------------------------------------------------------------------------

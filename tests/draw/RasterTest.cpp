@@ -434,3 +434,32 @@ TEST(RasterContext, DirectMaskFillStaysInsideRectangleClip) {
     EXPECT_EQ(dst.pixelAt(7, 8), 0u);
     EXPECT_EQ(dst.pixelAt(4, 4), 0u);
 }
+
+// A determinant that is finite and not zero can still have an inverse that is not finite (1/det overflows);
+// the renderer inverts every transform and pattern matrix, so such a matrix would break the whole frame.
+TEST(RasterContext, NearlySingularTransformsAndPatternsLeaveTheContextUsable) {
+    Image red = makeImage(4, 4);
+    {
+        Context c(red);
+        c.setFillStyle(Style(0xffff0000u));
+        c.fillAll();
+    }
+    const Matrix tiny[] = {{1e-160, 1e-170, 0, 1e-160, 0, 0}, {0, 1e-160, 1e-160, 0, 1, 1}};
+    for (const Matrix& m : tiny) {
+        SCOPED_TRACE(m.m00);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(Pattern(red, ExtendMode::Pad, m)));
+        ctx.fillRect(0, 0, 10, 10);
+        ctx.setTransform(m);
+        ctx.setFillStyle(Style(0xff0000ffu));
+        ctx.fillRect(0, 0, 1e160, 1e160);
+        ctx.setStrokeStyle(Style(0xff0000ffu));
+        ctx.strokeLine(0, 0, 1e160, 1e160);
+        ctx.resetTransform();
+        ctx.setFillStyle(Style(0xff00ff00u));
+        ctx.fillRect(8, 8, 2, 2);
+        ctx.end();
+        EXPECT_EQ(dst.pixelAt(9, 9), 0xff00ff00u);
+    }
+}
