@@ -542,9 +542,18 @@ void Context::fillCurrentPath(const Style& s) {
     fillFaded(cr_, state_.alpha);
 }
 
+double Context::userLimit() const {
+    // The renderer sizes its circle and pen approximations from the radius in device pixels, in time and
+    // memory that grow without bound; beyond this extent (far past any image side) the shape covers the
+    // whole target anyway. The matrix's Frobenius norm bounds how far it stretches any length.
+    constexpr double kMaxDeviceExtent = 1 << 24;
+    Matrix f = finalTransform();
+    return kMaxDeviceExtent / std::sqrt(f.m00 * f.m00 + f.m01 * f.m01 + f.m10 * f.m10 + f.m11 * f.m11);
+}
+
 void Context::strokeCurrentPath() {
     applyBase();
-    cairo_set_line_width(cr_, state_.strokeWidth);
+    cairo_set_line_width(cr_, std::min(state_.strokeWidth, userLimit()));
     cairo_set_miter_limit(cr_, state_.miterLimit);
     cairo_set_line_join(cr_, state_.join == StrokeJoin::Round   ? CAIRO_LINE_JOIN_ROUND
                              : state_.join == StrokeJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
@@ -666,7 +675,7 @@ void Context::fillCircle(double cx, double cy, double r) {
         return;
     applyTransform();
     cairo_new_path(cr_);
-    cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
+    cairo_arc(cr_, cx, cy, std::min(r, userLimit()), 0, 2 * kPi);
     cairo_close_path(cr_);
     fillCurrentPath(state_.fill);
 }

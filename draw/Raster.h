@@ -269,6 +269,8 @@ private:
     void trackClip(bool usable, double x, double y, double w, double h);
     void applyTransform();
     void applyBase();
+    // The largest radius or stroke width, in user units, that the renderer is given.
+    double userLimit() const;
     void fillCurrentPath(const Style& s);
     void strokeCurrentPath();
     void appendPath(const Path& p, double ox = 0, double oy = 0);

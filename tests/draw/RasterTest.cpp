@@ -463,3 +463,27 @@ TEST(RasterContext, NearlySingularTransformsAndPatternsLeaveTheContextUsable) {
         EXPECT_EQ(dst.pixelAt(9, 9), 0xff00ff00u);
     }
 }
+
+// The renderer sizes its circle and pen approximations from the radius: a huge one would take unbounded time
+// and memory. Anything that large covers the whole image anyway.
+TEST(RasterContext, HugeCirclesAndStrokeWidthsCoverTheImageAndDrawingGoesOn) {
+    for (double size : {1e30, 1e100, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(size);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(0xffff0000u));
+        ctx.fillCircle(5, 5, size);
+        EXPECT_EQ(dst.pixelAt(0, 0), 0xffff0000u);
+        EXPECT_EQ(dst.pixelAt(9, 9), 0xffff0000u);
+        ctx.setStrokeWidth(size);
+        ctx.setStrokeJoin(StrokeJoin::Round);
+        ctx.setStrokeCaps(StrokeCap::Round);
+        ctx.setStrokeStyle(Style(0xff0000ffu));
+        ctx.strokeLine(4, 5, 6, 5);
+        EXPECT_EQ(dst.pixelAt(0, 9), 0xff0000ffu);
+        ctx.setFillStyle(Style(0xff00ff00u));
+        ctx.fillRect(8, 8, 2, 2);
+        ctx.end();
+        EXPECT_EQ(dst.pixelAt(9, 9), 0xff00ff00u);
+    }
+}
