@@ -5,6 +5,7 @@
 #include "draw/Inflate.h"
 #include "draw/Png.h"
 #include "tests/draw/PngOracle.h"
+#include "tests/draw/TestRng.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
@@ -19,17 +20,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint32_t operator()() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 32);
-    }
-};
+using kel::test::Rng;
 
 class Stopwatch {
 public:
