@@ -487,9 +487,32 @@ void Context::clipToRect(double x, double y, double w, double h) {
     // A rectangle that is not finite or has a negative side clips everything away.
     bool usable = finite(x, y, w, h) && w >= 0 && h >= 0;
     if (usable)
-        cairo_rectangle(cr_, x, y, w, h);
+        addRectangle(x, y, w, h);
     cairo_clip(cr_);
     trackClip(usable, x, y, w, h);
+}
+
+void Context::addRectangle(double x, double y, double w, double h) {
+    // The renderer keeps device coordinates in 24.8 fixed point: past about 8.4 million pixels they wrap,
+    // and a large rectangle would fill or clip some other area, or none. Under an axis-aligned transform the
+    // rectangle is first cut to a range that still lies far outside any image.
+    Matrix f = finalTransform();
+    if (f.m01 == 0 && f.m10 == 0) {
+        constexpr double kRange = 1 << 22;
+        auto cut = [&](double& pos, double& size, double scale, double offset) {
+            double lo = (-kRange - offset) / scale, hi = (kRange - offset) / scale;
+            if (lo > hi)
+                std::swap(lo, hi);
+            double a = pos, b = pos + size;
+            if (a > b)
+                std::swap(a, b);
+            pos = std::clamp(a, lo, hi);
+            size = std::clamp(b, lo, hi) - pos;
+        };
+        cut(x, w, f.m00, f.m20);
+        cut(y, h, f.m11, f.m21);
+    }
+    cairo_rectangle(cr_, x, y, w, h);
 }
 
 void Context::trackClip(bool usable, double x, double y, double w, double h) {
@@ -658,7 +681,7 @@ void Context::fillRect(double x, double y, double w, double h) {
         return;
     applyTransform();
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, x, y, w, h);
+    addRectangle(x, y, w, h);
     fillCurrentPath(state_.fill);
 }
 

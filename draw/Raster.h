@@ -271,6 +271,8 @@ private:
     void applyBase();
     // The largest radius or stroke width, in user units, that the renderer is given.
     double userLimit() const;
+    // Adds a rectangle to the renderer's path, cut to the range its coordinates can hold.
+    void addRectangle(double x, double y, double w, double h);
     void fillCurrentPath(const Style& s);
     void strokeCurrentPath();
     void appendPath(const Path& p, double ox = 0, double oy = 0);

@@ -487,3 +487,48 @@ TEST(RasterContext, HugeCirclesAndStrokeWidthsCoverTheImageAndDrawingGoesOn) {
         EXPECT_EQ(dst.pixelAt(9, 9), 0xff00ff00u);
     }
 }
+
+// The renderer keeps device coordinates in fixed point: a rectangle reaching millions of pixels past the
+// image must still fill, and clip to, exactly its part of the image.
+TEST(RasterContext, RectanglesFarLargerThanTheImageFillAndClipTheirVisiblePart) {
+    struct Case {
+        const char* name;
+        double scale;
+        RectD r;
+        bool covers; // the whole 10 x 10 image, else none of it
+    } cases[] = {
+        {"TenMillionWide", 1, {0, 0, 1e7, 10}, true},
+        {"TenMillionTall", 1, {0, 0, 10, 1e7}, true},
+        {"HugeBothWays", 1, {-1e30, -1e30, 2e30, 2e30}, true},
+        {"ReachingFarRight", 1, {0, 0, 1e30, 1e30}, true},
+        {"ScaledPastTheRange", 4, {0, 0, 3e6, 3}, true},
+        {"NegativeWidth", 1, {1e7, 0, -2e7, 10}, true},
+        {"StartingFarRight", 1, {1e7, 0, 10, 10}, false},
+        {"EndingFarLeft", 1, {-2e7, 0, 1e7, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t want = c.covers ? 0xffff0000u : 0u;
+        Image filled = makeImage(10, 10);
+        {
+            Context ctx(filled);
+            ctx.setTransform(Matrix::scaling(c.scale, c.scale));
+            ctx.setFillStyle(Style(0xffff0000u));
+            ctx.fillRect(c.r.x, c.r.y, c.r.w, c.r.h);
+        }
+        EXPECT_EQ(filled.pixelAt(0, 0), want);
+        EXPECT_EQ(filled.pixelAt(9, 9), want);
+        if (c.r.w < 0)
+            continue;
+        Image clipped = makeImage(10, 10);
+        {
+            Context ctx(clipped);
+            ctx.setTransform(Matrix::scaling(c.scale, c.scale));
+            ctx.clipToRect(c.r.x, c.r.y, c.r.w, c.r.h);
+            ctx.setFillStyle(Style(0xffff0000u));
+            ctx.fillAll();
+        }
+        EXPECT_EQ(clipped.pixelAt(0, 0), want);
+        EXPECT_EQ(clipped.pixelAt(9, 9), want);
+    }
+}
