@@ -11,6 +11,8 @@ namespace kel::raster {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Device coordinates the renderer is given stay within this distance of the origin (see cutToRange).
+constexpr double kDeviceRange = 1 << 22;
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t c;
@@ -492,26 +494,31 @@ void Context::clipToRect(double x, double y, double w, double h) {
     trackClip(usable, x, y, w, h);
 }
 
-void Context::addRectangle(double x, double y, double w, double h) {
+void Context::cutToRange(double& x, double& y, double& w, double& h) const {
     // The renderer keeps device coordinates in 24.8 fixed point: past about 8.4 million pixels they wrap,
-    // and a large rectangle would fill or clip some other area, or none. Under an axis-aligned transform the
-    // rectangle is first cut to a range that still lies far outside any image.
+    // and a large shape would fill or clip some other area, or none. Under an axis-aligned transform an edge
+    // beyond the range is moved to its end, which still lies far outside any image.
     Matrix f = finalTransform();
-    if (f.m01 == 0 && f.m10 == 0) {
-        constexpr double kRange = 1 << 22;
-        auto cut = [&](double& pos, double& size, double scale, double offset) {
-            double lo = (-kRange - offset) / scale, hi = (kRange - offset) / scale;
-            if (lo > hi)
-                std::swap(lo, hi);
-            double a = pos, b = pos + size;
-            if (a > b)
-                std::swap(a, b);
-            pos = std::clamp(a, lo, hi);
-            size = std::clamp(b, lo, hi) - pos;
-        };
-        cut(x, w, f.m00, f.m20);
-        cut(y, h, f.m11, f.m21);
-    }
+    if (f.m01 != 0 || f.m10 != 0)
+        return;
+    auto cut = [](double& pos, double& size, double scale, double offset) {
+        double lo = (-kDeviceRange - offset) / scale, hi = (kDeviceRange - offset) / scale;
+        if (lo > hi)
+            std::swap(lo, hi);
+        double a = pos, b = pos + size;
+        if (a > b)
+            std::swap(a, b);
+        if (a >= lo && b <= hi)
+            return;
+        pos = std::clamp(a, lo, hi);
+        size = std::clamp(b, lo, hi) - pos;
+    };
+    cut(x, w, f.m00, f.m20);
+    cut(y, h, f.m11, f.m21);
+}
+
+void Context::addRectangle(double x, double y, double w, double h) {
+    cutToRange(x, y, w, h);
     cairo_rectangle(cr_, x, y, w, h);
 }
 
@@ -641,10 +648,14 @@ void Context::roundRectPath(double x, double y, double w, double h, double rx, d
     cairo_new_path(cr_);
     if (!finite(x, y, w, h) || !finite(rx, ry, 0, 0))
         return;
+    // Corners well inside the range stay out of sight when a far edge is moved to the range's end.
+    const Matrix f = finalTransform();
+    if (std::fabs(rx * f.m00) <= kDeviceRange / 2 && std::fabs(ry * f.m11) <= kDeviceRange / 2)
+        cutToRange(x, y, w, h);
     rx = std::clamp(rx, 0.0, std::fabs(w) * 0.5);
     ry = std::clamp(ry, 0.0, std::fabs(h) * 0.5);
     if (rx <= 0 || ry <= 0) {
-        cairo_rectangle(cr_, x, y, w, h);
+        addRectangle(x, y, w, h);
         return;
     }
     Path p;

@@ -271,7 +271,8 @@ private:
     void applyBase();
     // The largest radius or stroke width, in user units, that the renderer is given.
     double userLimit() const;
-    // Adds a rectangle to the renderer's path, cut to the range its coordinates can hold.
+    // Moves rectangle edges that lie beyond the range the renderer's coordinates can hold to its end.
+    void cutToRange(double& x, double& y, double& w, double& h) const;
     void addRectangle(double x, double y, double w, double h);
     void fillCurrentPath(const Style& s);
     void strokeCurrentPath();

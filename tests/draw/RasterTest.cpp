@@ -518,6 +518,16 @@ TEST(RasterContext, RectanglesFarLargerThanTheImageFillAndClipTheirVisiblePart) 
         }
         EXPECT_EQ(filled.pixelAt(0, 0), want);
         EXPECT_EQ(filled.pixelAt(9, 9), want);
+        Image rounded = makeImage(10, 10);
+        {
+            Context ctx(rounded);
+            ctx.setTransform(Matrix::scaling(c.scale, c.scale));
+            ctx.setFillStyle(Style(0xffff0000u));
+            ctx.fillRoundRect(c.r.x, c.r.y, c.r.w, c.r.h, 0.25 / c.scale, 0.25 / c.scale);
+        }
+        // The corner rounding may only touch the corner pixels.
+        EXPECT_EQ(rounded.pixelAt(4, 4), want);
+        EXPECT_EQ(rounded.pixelAt(9, 5), want);
         if (c.r.w < 0)
             continue;
         Image clipped = makeImage(10, 10);
