@@ -696,8 +696,41 @@ void Context::fillRect(double x, double y, double w, double h) {
     fillCurrentPath(state_.fill);
 }
 
+bool Context::reaches(double x0, double y0, double x1, double y1, bool stroked) const {
+    // Shapes wholly outside the target are dropped here: handed to the renderer from millions of pixels away,
+    // their fixed-point coordinates would wrap around into the image.
+    const Matrix f = finalTransform();
+    double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
+    for (double x : {x0, x1}) {
+        for (double y : {y0, y1}) {
+            const double dx = x * f.m00 + y * f.m10 + f.m20, dy = x * f.m01 + y * f.m11 + f.m21;
+            lx = std::min(lx, dx), hx = std::max(hx, dx), ly = std::min(ly, dy), hy = std::max(hy, dy);
+        }
+    }
+    if (!finite(lx, ly, hx, hy))
+        return true;
+    double pad = 1; // antialiasing
+    if (stroked) {
+        const double norm = std::sqrt(f.m00 * f.m00 + f.m01 * f.m01 + f.m10 * f.m10 + f.m11 * f.m11);
+        pad += std::min(state_.strokeWidth, userLimit()) * norm * std::max(state_.miterLimit, 1.5);
+    }
+    return hx + pad > 0 && lx - pad < target_.width() && hy + pad > 0 && ly - pad < target_.height();
+}
+
+bool Context::reaches(const Path& p, double ox, double oy, bool stroked) const {
+    const auto& v = p.vertices();
+    if (v.empty())
+        return true;
+    double lx = v[0].x, ly = v[0].y, hx = lx, hy = ly;
+    // The control points of a curve enclose it.
+    for (const Path::Vertex& e : v) {
+        lx = std::min(lx, e.x), hx = std::max(hx, e.x), ly = std::min(ly, e.y), hy = std::max(hy, e.y);
+    }
+    return reaches(lx + ox, ly + oy, hx + ox, hy + oy, stroked);
+}
+
 void Context::fillRoundRect(double x, double y, double w, double h, double rx, double ry) {
-    if (cr_ == nullptr)
+    if (cr_ == nullptr || (finite(x, y, w, h) && !reaches(x, y, x + w, y + h, false)))
         return;
     applyTransform();
     roundRectPath(x, y, w, h, rx, ry);
@@ -705,7 +738,7 @@ void Context::fillRoundRect(double x, double y, double w, double h, double rx, d
 }
 
 void Context::fillCircle(double cx, double cy, double r) {
-    if (cr_ == nullptr || !finite(cx, cy, r, 0) || r <= 0)
+    if (cr_ == nullptr || !finite(cx, cy, r, 0) || r <= 0 || !reaches(cx - r, cy - r, cx + r, cy + r, false))
         return;
     applyTransform();
     cairo_new_path(cr_);
@@ -715,7 +748,7 @@ void Context::fillCircle(double cx, double cy, double r) {
 }
 
 void Context::fillPath(double originX, double originY, const Path& p) {
-    if (cr_ == nullptr || !finite(originX, originY, 0, 0))
+    if (cr_ == nullptr || !finite(originX, originY, 0, 0) || !reaches(p, originX, originY, false))
         return;
     applyTransform();
     appendPath(p, originX, originY);
@@ -723,7 +756,7 @@ void Context::fillPath(double originX, double originY, const Path& p) {
 }
 
 void Context::strokeLine(double x0, double y0, double x1, double y1) {
-    if (cr_ == nullptr || !finite(x0, y0, x1, y1))
+    if (cr_ == nullptr || !finite(x0, y0, x1, y1) || !reaches(x0, y0, x1, y1, true))
         return;
     applyTransform();
     cairo_new_path(cr_);
@@ -733,7 +766,7 @@ void Context::strokeLine(double x0, double y0, double x1, double y1) {
 }
 
 void Context::strokeRoundRect(double x, double y, double w, double h, double rx, double ry) {
-    if (cr_ == nullptr)
+    if (cr_ == nullptr || (finite(x, y, w, h) && !reaches(x, y, x + w, y + h, true)))
         return;
     applyTransform();
     roundRectPath(x, y, w, h, rx, ry);
@@ -741,7 +774,7 @@ void Context::strokeRoundRect(double x, double y, double w, double h, double rx,
 }
 
 void Context::strokePath(double originX, double originY, const Path& p) {
-    if (cr_ == nullptr || !finite(originX, originY, 0, 0))
+    if (cr_ == nullptr || !finite(originX, originY, 0, 0) || !reaches(p, originX, originY, true))
         return;
     applyTransform();
     appendPath(p, originX, originY);

@@ -542,3 +542,32 @@ TEST(RasterContext, RectanglesFarLargerThanTheImageFillAndClipTheirVisiblePart) 
         EXPECT_EQ(clipped.pixelAt(9, 9), want);
     }
 }
+
+// Shapes millions of device pixels away (content scrolled far off) must not wrap around into the image.
+TEST(RasterContext, ShapesFarOutsideTheImageDrawNothing) {
+    const double far = double(1 << 24);
+    struct Case {
+        const char* name;
+        double dx, dy;
+    } cases[] = {{"Right", far, 0}, {"Below", 0, far}, {"Left", -far, 0}, {"FarBelow", 0, 64 * far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(0xffff0000u));
+        ctx.setStrokeStyle(Style(0xffff0000u));
+        ctx.fillCircle(c.dx + 5, c.dy + 5, 3);
+        ctx.fillRoundRect(c.dx + 1, c.dy + 1, 8, 8, 2, 2);
+        Path p;
+        p.addRect(1, 1, 8, 8);
+        ctx.fillPath(c.dx, c.dy, p);
+        ctx.strokePath(c.dx, c.dy, p);
+        ctx.strokeLine(c.dx, c.dy + 5, c.dx + 10, c.dy + 5);
+        ctx.end();
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_EQ(dst.pixelAt(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
