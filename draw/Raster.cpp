@@ -885,7 +885,8 @@ bool Context::fillMaskDirect(int x, int y, const Image& mask, const RectI& area)
 }
 
 void Context::blitImage(double x, double y, const Image& src) {
-    if (cr_ == nullptr || src.empty() || !finite(x, y, 0, 0))
+    if (cr_ == nullptr || src.empty() || !finite(x, y, 0, 0) ||
+        !reaches(x, y, x + src.width(), y + src.height(), false))
         return;
     applyTransform();
     applyBase();

@@ -571,3 +571,25 @@ TEST(RasterContext, ShapesFarOutsideTheImageDrawNothing) {
         }
     }
 }
+
+// A copy-mode blit replaces its rectangle: from millions of pixels away it must not replace part of the
+// image.
+TEST(RasterContext, CopyBlitFarOutsideTheImageLeavesItAlone) {
+    Image src = makeImage(4, 4);
+    const double far = double(1 << 24);
+    for (double dx : {far + 2, -far + 2}) {
+        SCOPED_TRACE(dx);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(0xff00ff00u));
+        ctx.fillAll();
+        ctx.setCompOp(CompOp::SrcCopy);
+        ctx.blitImage(dx, 2, src);
+        ctx.end();
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_EQ(dst.pixelAt(x, y), 0xff00ff00u) << x << "," << y;
+            }
+        }
+    }
+}
