@@ -143,18 +143,6 @@ void inflateCase(benchmark::State& state, Kind kind) {
     state.counters["vs_libdeflate"] = libdeflate.seconds() / ours.seconds();
 }
 
-void setSample(uint8_t* row, size_t index, int depth, uint32_t value) {
-    if (depth == 16) {
-        row[2 * index] = uint8_t(value >> 8);
-        row[2 * index + 1] = uint8_t(value);
-    } else if (depth == 8) {
-        row[index] = uint8_t(value);
-    } else {
-        const size_t bit = index * size_t(depth);
-        row[bit / 8] |= uint8_t(value << (8 - depth - int(bit % 8)));
-    }
-}
-
 kel::test::PngRecipe photo(int colourType, int depth, bool interlaced) {
     kel::test::PngRecipe recipe;
     recipe.width = recipe.height = 2048;
@@ -174,8 +162,9 @@ kel::test::PngRecipe photo(int colourType, int depth, bool interlaced) {
         for (uint32_t x = 0; x < recipe.width; ++x)
             for (int c = 0; c < channels; ++c) {
                 const uint32_t v = (x / 9 + y / 7 + uint32_t(c) * 50 + (rng() & 3)) * (depth == 16 ? 257 : 1);
-                setSample(&recipe.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c), depth,
-                          colourType == 3 ? (x / 128 + y / 256 + (rng() & 1)) & top : v & top);
+                kel::test::putSample(&recipe.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c),
+                                     depth,
+                                     colourType == 3 ? (x / 128 + y / 256 + (rng() & 1)) & top : v & top);
             }
     return recipe;
 }
