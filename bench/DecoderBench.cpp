@@ -5,6 +5,7 @@
 #include "draw/Inflate.h"
 #include "draw/Png.h"
 #include "tests/draw/PngOracle.h"
+#include "tests/draw/TestRng.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
@@ -19,17 +20,7 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint32_t operator()() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 32);
-    }
-};
+using kel::test::Rng;
 
 class Stopwatch {
 public:
@@ -152,18 +143,6 @@ void inflateCase(benchmark::State& state, Kind kind) {
     state.counters["vs_libdeflate"] = libdeflate.seconds() / ours.seconds();
 }
 
-void setSample(uint8_t* row, size_t index, int depth, uint32_t value) {
-    if (depth == 16) {
-        row[2 * index] = uint8_t(value >> 8);
-        row[2 * index + 1] = uint8_t(value);
-    } else if (depth == 8) {
-        row[index] = uint8_t(value);
-    } else {
-        const size_t bit = index * size_t(depth);
-        row[bit / 8] |= uint8_t(value << (8 - depth - int(bit % 8)));
-    }
-}
-
 kel::test::PngRecipe photo(int colourType, int depth, bool interlaced) {
     kel::test::PngRecipe recipe;
     recipe.width = recipe.height = 2048;
@@ -183,8 +162,9 @@ kel::test::PngRecipe photo(int colourType, int depth, bool interlaced) {
         for (uint32_t x = 0; x < recipe.width; ++x)
             for (int c = 0; c < channels; ++c) {
                 const uint32_t v = (x / 9 + y / 7 + uint32_t(c) * 50 + (rng() & 3)) * (depth == 16 ? 257 : 1);
-                setSample(&recipe.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c), depth,
-                          colourType == 3 ? (x / 128 + y / 256 + (rng() & 1)) & top : v & top);
+                kel::test::putSample(&recipe.rows[y * rowBytes], size_t(x) * size_t(channels) + size_t(c),
+                                     depth,
+                                     colourType == 3 ? (x / 128 + y / 256 + (rng() & 1)) & top : v & top);
             }
     return recipe;
 }

@@ -11,6 +11,8 @@ namespace kel::raster {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Device coordinates the renderer is given stay within this distance of the origin (see cutToRange).
+constexpr double kDeviceRange = 1 << 22;
 
 cairo_matrix_t toCairo(const Matrix& m) {
     cairo_matrix_t c;
@@ -85,7 +87,22 @@ bool Matrix::usable() const {
         if (!std::isfinite(v))
             return false;
     double det = m00 * m11 - m01 * m10;
-    return std::isfinite(det) && det != 0.0;
+    if (!std::isfinite(det) || det == 0.0)
+        return false;
+    // The renderer inverts every transform, and inverts a pattern's inverse again: a determinant so small
+    // that its reciprocal overflows would leave an inverse that is not finite and put it in an error state.
+    double inv = 1.0 / det;
+    Matrix i{m11 * inv,
+             -m01 * inv,
+             -m10 * inv,
+             m00 * inv,
+             (m10 * m21 - m11 * m20) * inv,
+             (m01 * m20 - m00 * m21) * inv};
+    for (double v : {i.m00, i.m01, i.m10, i.m11, i.m20, i.m21})
+        if (!std::isfinite(v))
+            return false;
+    double invDet = i.m00 * i.m11 - i.m01 * i.m10;
+    return std::isfinite(invDet) && invDet != 0.0;
 }
 
 // ---- Image -----------------------------------------------------------------------------------------------
@@ -472,9 +489,37 @@ void Context::clipToRect(double x, double y, double w, double h) {
     // A rectangle that is not finite or has a negative side clips everything away.
     bool usable = finite(x, y, w, h) && w >= 0 && h >= 0;
     if (usable)
-        cairo_rectangle(cr_, x, y, w, h);
+        addRectangle(x, y, w, h);
     cairo_clip(cr_);
     trackClip(usable, x, y, w, h);
+}
+
+void Context::cutToRange(double& x, double& y, double& w, double& h) const {
+    // The renderer keeps device coordinates in 24.8 fixed point: past about 8.4 million pixels they wrap,
+    // and a large shape would fill or clip some other area, or none. Under an axis-aligned transform an edge
+    // beyond the range is moved to its end, which still lies far outside any image.
+    Matrix f = finalTransform();
+    if (f.m01 != 0 || f.m10 != 0)
+        return;
+    auto cut = [](double& pos, double& size, double scale, double offset) {
+        double lo = (-kDeviceRange - offset) / scale, hi = (kDeviceRange - offset) / scale;
+        if (lo > hi)
+            std::swap(lo, hi);
+        double a = pos, b = pos + size;
+        if (a > b)
+            std::swap(a, b);
+        if (a >= lo && b <= hi)
+            return;
+        pos = std::clamp(a, lo, hi);
+        size = std::clamp(b, lo, hi) - pos;
+    };
+    cut(x, w, f.m00, f.m20);
+    cut(y, h, f.m11, f.m21);
+}
+
+void Context::addRectangle(double x, double y, double w, double h) {
+    cutToRange(x, y, w, h);
+    cairo_rectangle(cr_, x, y, w, h);
 }
 
 void Context::trackClip(bool usable, double x, double y, double w, double h) {
@@ -527,9 +572,18 @@ void Context::fillCurrentPath(const Style& s) {
     fillFaded(cr_, state_.alpha);
 }
 
+double Context::userLimit() const {
+    // The renderer sizes its circle and pen approximations from the radius in device pixels, in time and
+    // memory that grow without bound; beyond this extent (far past any image side) the shape covers the
+    // whole target anyway. The matrix's Frobenius norm bounds how far it stretches any length.
+    constexpr double kMaxDeviceExtent = 1 << 24;
+    Matrix f = finalTransform();
+    return kMaxDeviceExtent / std::sqrt(f.m00 * f.m00 + f.m01 * f.m01 + f.m10 * f.m10 + f.m11 * f.m11);
+}
+
 void Context::strokeCurrentPath() {
     applyBase();
-    cairo_set_line_width(cr_, state_.strokeWidth);
+    cairo_set_line_width(cr_, std::min(state_.strokeWidth, userLimit()));
     cairo_set_miter_limit(cr_, state_.miterLimit);
     cairo_set_line_join(cr_, state_.join == StrokeJoin::Round   ? CAIRO_LINE_JOIN_ROUND
                              : state_.join == StrokeJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
@@ -594,10 +648,14 @@ void Context::roundRectPath(double x, double y, double w, double h, double rx, d
     cairo_new_path(cr_);
     if (!finite(x, y, w, h) || !finite(rx, ry, 0, 0))
         return;
+    // Corners well inside the range stay out of sight when a far edge is moved to the range's end.
+    const Matrix f = finalTransform();
+    if (std::fabs(rx * f.m00) <= kDeviceRange / 2 && std::fabs(ry * f.m11) <= kDeviceRange / 2)
+        cutToRange(x, y, w, h);
     rx = std::clamp(rx, 0.0, std::fabs(w) * 0.5);
     ry = std::clamp(ry, 0.0, std::fabs(h) * 0.5);
     if (rx <= 0 || ry <= 0) {
-        cairo_rectangle(cr_, x, y, w, h);
+        addRectangle(x, y, w, h);
         return;
     }
     Path p;
@@ -634,12 +692,45 @@ void Context::fillRect(double x, double y, double w, double h) {
         return;
     applyTransform();
     cairo_new_path(cr_);
-    cairo_rectangle(cr_, x, y, w, h);
+    addRectangle(x, y, w, h);
     fillCurrentPath(state_.fill);
 }
 
+bool Context::reaches(double x0, double y0, double x1, double y1, bool stroked) const {
+    // Shapes wholly outside the target are dropped here: handed to the renderer from millions of pixels away,
+    // their fixed-point coordinates would wrap around into the image.
+    const Matrix f = finalTransform();
+    double lx = HUGE_VAL, ly = HUGE_VAL, hx = -HUGE_VAL, hy = -HUGE_VAL;
+    for (double x : {x0, x1}) {
+        for (double y : {y0, y1}) {
+            const double dx = x * f.m00 + y * f.m10 + f.m20, dy = x * f.m01 + y * f.m11 + f.m21;
+            lx = std::min(lx, dx), hx = std::max(hx, dx), ly = std::min(ly, dy), hy = std::max(hy, dy);
+        }
+    }
+    if (!finite(lx, ly, hx, hy))
+        return true;
+    double pad = 1; // antialiasing
+    if (stroked) {
+        const double norm = std::sqrt(f.m00 * f.m00 + f.m01 * f.m01 + f.m10 * f.m10 + f.m11 * f.m11);
+        pad += std::min(state_.strokeWidth, userLimit()) * norm * std::max(state_.miterLimit, 1.5);
+    }
+    return hx + pad > 0 && lx - pad < target_.width() && hy + pad > 0 && ly - pad < target_.height();
+}
+
+bool Context::reaches(const Path& p, double ox, double oy, bool stroked) const {
+    const auto& v = p.vertices();
+    if (v.empty())
+        return true;
+    double lx = v[0].x, ly = v[0].y, hx = lx, hy = ly;
+    // The control points of a curve enclose it.
+    for (const Path::Vertex& e : v) {
+        lx = std::min(lx, e.x), hx = std::max(hx, e.x), ly = std::min(ly, e.y), hy = std::max(hy, e.y);
+    }
+    return reaches(lx + ox, ly + oy, hx + ox, hy + oy, stroked);
+}
+
 void Context::fillRoundRect(double x, double y, double w, double h, double rx, double ry) {
-    if (cr_ == nullptr)
+    if (cr_ == nullptr || (finite(x, y, w, h) && !reaches(x, y, x + w, y + h, false)))
         return;
     applyTransform();
     roundRectPath(x, y, w, h, rx, ry);
@@ -647,17 +738,17 @@ void Context::fillRoundRect(double x, double y, double w, double h, double rx, d
 }
 
 void Context::fillCircle(double cx, double cy, double r) {
-    if (cr_ == nullptr || !finite(cx, cy, r, 0) || r <= 0)
+    if (cr_ == nullptr || !finite(cx, cy, r, 0) || r <= 0 || !reaches(cx - r, cy - r, cx + r, cy + r, false))
         return;
     applyTransform();
     cairo_new_path(cr_);
-    cairo_arc(cr_, cx, cy, r, 0, 2 * kPi);
+    cairo_arc(cr_, cx, cy, std::min(r, userLimit()), 0, 2 * kPi);
     cairo_close_path(cr_);
     fillCurrentPath(state_.fill);
 }
 
 void Context::fillPath(double originX, double originY, const Path& p) {
-    if (cr_ == nullptr || !finite(originX, originY, 0, 0))
+    if (cr_ == nullptr || !finite(originX, originY, 0, 0) || !reaches(p, originX, originY, false))
         return;
     applyTransform();
     appendPath(p, originX, originY);
@@ -665,7 +756,7 @@ void Context::fillPath(double originX, double originY, const Path& p) {
 }
 
 void Context::strokeLine(double x0, double y0, double x1, double y1) {
-    if (cr_ == nullptr || !finite(x0, y0, x1, y1))
+    if (cr_ == nullptr || !finite(x0, y0, x1, y1) || !reaches(x0, y0, x1, y1, true))
         return;
     applyTransform();
     cairo_new_path(cr_);
@@ -675,7 +766,7 @@ void Context::strokeLine(double x0, double y0, double x1, double y1) {
 }
 
 void Context::strokeRoundRect(double x, double y, double w, double h, double rx, double ry) {
-    if (cr_ == nullptr)
+    if (cr_ == nullptr || (finite(x, y, w, h) && !reaches(x, y, x + w, y + h, true)))
         return;
     applyTransform();
     roundRectPath(x, y, w, h, rx, ry);
@@ -683,7 +774,7 @@ void Context::strokeRoundRect(double x, double y, double w, double h, double rx,
 }
 
 void Context::strokePath(double originX, double originY, const Path& p) {
-    if (cr_ == nullptr || !finite(originX, originY, 0, 0))
+    if (cr_ == nullptr || !finite(originX, originY, 0, 0) || !reaches(p, originX, originY, true))
         return;
     applyTransform();
     appendPath(p, originX, originY);
@@ -794,7 +885,8 @@ bool Context::fillMaskDirect(int x, int y, const Image& mask, const RectI& area)
 }
 
 void Context::blitImage(double x, double y, const Image& src) {
-    if (cr_ == nullptr || src.empty() || !finite(x, y, 0, 0))
+    if (cr_ == nullptr || src.empty() || !finite(x, y, 0, 0) ||
+        !reaches(x, y, x + src.width(), y + src.height(), false))
         return;
     applyTransform();
     applyBase();

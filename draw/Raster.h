@@ -269,6 +269,14 @@ private:
     void trackClip(bool usable, double x, double y, double w, double h);
     void applyTransform();
     void applyBase();
+    // The largest radius or stroke width, in user units, that the renderer is given.
+    double userLimit() const;
+    // Moves rectangle edges that lie beyond the range the renderer's coordinates can hold to its end.
+    void cutToRange(double& x, double& y, double& w, double& h) const;
+    void addRectangle(double x, double y, double w, double h);
+    // Whether a shape within the box (user units, corners in any order) can touch the target.
+    bool reaches(double x0, double y0, double x1, double y1, bool stroked) const;
+    bool reaches(const Path& p, double ox, double oy, bool stroked) const;
     void fillCurrentPath(const Style& s);
     void strokeCurrentPath();
     void appendPath(const Path& p, double ox = 0, double oy = 0);

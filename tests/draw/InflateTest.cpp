@@ -1,6 +1,7 @@
 #include "draw/Inflate.h"
 
 #include "tests/draw/DeflateWriter.h"
+#include "tests/draw/TestRng.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>
@@ -17,18 +18,7 @@ using kel::test::BitWriter;
 using kel::test::FixedBlock;
 using kel::test::zlibWrap;
 using Bytes = std::vector<uint8_t>;
-
-// Small and fast: the 16 MiB inputs must not dominate the run.
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint32_t operator()() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 32);
-    }
-};
+using kel::test::Rng;
 
 // Word salad over a small vocabulary: compresses like text, with matches of every distance class.
 Bytes textLike(size_t n, uint32_t seed) {

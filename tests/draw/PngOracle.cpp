@@ -136,6 +136,18 @@ size_t packedRowBytes(const PngRecipe& recipe) {
     return (size_t(recipe.width) * recipe.bitDepth * channels(recipe.colourType) + 7) / 8;
 }
 
+void putSample(uint8_t* row, size_t index, int depth, uint32_t value) {
+    if (depth == 16) {
+        row[2 * index] = uint8_t(value >> 8);
+        row[2 * index + 1] = uint8_t(value);
+    } else if (depth == 8) {
+        row[index] = uint8_t(value);
+    } else {
+        const size_t bit = index * size_t(depth);
+        row[bit / 8] |= uint8_t(value << (8 - depth - int(bit % 8)));
+    }
+}
+
 std::vector<uint8_t> encodeWithLibpng(const PngRecipe& recipe) {
     const size_t rowBytes = packedRowBytes(recipe);
     if (recipe.rows.size() != rowBytes * recipe.height)

@@ -26,6 +26,9 @@ struct PngRecipe {
 };
 
 size_t packedRowBytes(const PngRecipe& recipe);
+// Sets sample `index` of a packed row: big-endian at depth 16, most significant bits first below 8 (ORed into
+// a zeroed row).
+void putSample(uint8_t* row, size_t index, int depth, uint32_t value);
 
 // The encoded file, or empty when libpng refused the recipe.
 std::vector<uint8_t> encodeWithLibpng(const PngRecipe& recipe);

@@ -2,6 +2,7 @@
 
 #include "tests/draw/AllocationProbe.h"
 #include "tests/draw/PngOracle.h"
+#include "tests/draw/TestRng.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -12,34 +13,13 @@
 namespace {
 
 using kel::test::PngRecipe;
+using kel::test::putSample;
 using kel::test::RgbaImage;
 using Bytes = std::vector<uint8_t>;
-
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    uint32_t operator()() {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return uint32_t(s >> 32);
-    }
-};
+using kel::test::Rng;
 
 int channelsOf(int colourType) {
     return colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-}
-
-void putSample(uint8_t* row, size_t index, int depth, uint32_t value) {
-    if (depth == 16) {
-        row[2 * index] = uint8_t(value >> 8);
-        row[2 * index + 1] = uint8_t(value);
-    } else if (depth == 8) {
-        row[index] = uint8_t(value);
-    } else {
-        const size_t bit = index * size_t(depth);
-        row[bit / 8] |= uint8_t(value << (8 - depth - int(bit % 8)));
-    }
 }
 
 // Smooth gradients with sprinkled noise, so that every filter has something to gain and lose.

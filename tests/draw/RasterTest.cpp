@@ -434,3 +434,162 @@ TEST(RasterContext, DirectMaskFillStaysInsideRectangleClip) {
     EXPECT_EQ(dst.pixelAt(7, 8), 0u);
     EXPECT_EQ(dst.pixelAt(4, 4), 0u);
 }
+
+// A determinant that is finite and not zero can still have an inverse that is not finite (1/det overflows);
+// the renderer inverts every transform and pattern matrix, so such a matrix would break the whole frame.
+TEST(RasterContext, NearlySingularTransformsAndPatternsLeaveTheContextUsable) {
+    Image red = makeImage(4, 4);
+    {
+        Context c(red);
+        c.setFillStyle(Style(0xffff0000u));
+        c.fillAll();
+    }
+    const Matrix tiny[] = {{1e-160, 1e-170, 0, 1e-160, 0, 0}, {0, 1e-160, 1e-160, 0, 1, 1}};
+    for (const Matrix& m : tiny) {
+        SCOPED_TRACE(m.m00);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(Pattern(red, ExtendMode::Pad, m)));
+        ctx.fillRect(0, 0, 10, 10);
+        ctx.setTransform(m);
+        ctx.setFillStyle(Style(0xff0000ffu));
+        ctx.fillRect(0, 0, 1e160, 1e160);
+        ctx.setStrokeStyle(Style(0xff0000ffu));
+        ctx.strokeLine(0, 0, 1e160, 1e160);
+        ctx.resetTransform();
+        ctx.setFillStyle(Style(0xff00ff00u));
+        ctx.fillRect(8, 8, 2, 2);
+        ctx.end();
+        EXPECT_EQ(dst.pixelAt(9, 9), 0xff00ff00u);
+    }
+}
+
+// The renderer sizes its circle and pen approximations from the radius: a huge one would take unbounded time
+// and memory. Anything that large covers the whole image anyway.
+TEST(RasterContext, HugeCirclesAndStrokeWidthsCoverTheImageAndDrawingGoesOn) {
+    for (double size : {1e30, 1e100, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(size);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(0xffff0000u));
+        ctx.fillCircle(5, 5, size);
+        EXPECT_EQ(dst.pixelAt(0, 0), 0xffff0000u);
+        EXPECT_EQ(dst.pixelAt(9, 9), 0xffff0000u);
+        ctx.setStrokeWidth(size);
+        ctx.setStrokeJoin(StrokeJoin::Round);
+        ctx.setStrokeCaps(StrokeCap::Round);
+        ctx.setStrokeStyle(Style(0xff0000ffu));
+        ctx.strokeLine(4, 5, 6, 5);
+        EXPECT_EQ(dst.pixelAt(0, 9), 0xff0000ffu);
+        ctx.setFillStyle(Style(0xff00ff00u));
+        ctx.fillRect(8, 8, 2, 2);
+        ctx.end();
+        EXPECT_EQ(dst.pixelAt(9, 9), 0xff00ff00u);
+    }
+}
+
+// The renderer keeps device coordinates in fixed point: a rectangle reaching millions of pixels past the
+// image must still fill, and clip to, exactly its part of the image.
+TEST(RasterContext, RectanglesFarLargerThanTheImageFillAndClipTheirVisiblePart) {
+    struct Case {
+        const char* name;
+        double scale;
+        RectD r;
+        bool covers; // the whole 10 x 10 image, else none of it
+    } cases[] = {
+        {"TenMillionWide", 1, {0, 0, 1e7, 10}, true},
+        {"TenMillionTall", 1, {0, 0, 10, 1e7}, true},
+        {"HugeBothWays", 1, {-1e30, -1e30, 2e30, 2e30}, true},
+        {"ReachingFarRight", 1, {0, 0, 1e30, 1e30}, true},
+        {"ScaledPastTheRange", 4, {0, 0, 3e6, 3}, true},
+        {"NegativeWidth", 1, {1e7, 0, -2e7, 10}, true},
+        {"StartingFarRight", 1, {1e7, 0, 10, 10}, false},
+        {"EndingFarLeft", 1, {-2e7, 0, 1e7, 10}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t want = c.covers ? 0xffff0000u : 0u;
+        Image filled = makeImage(10, 10);
+        {
+            Context ctx(filled);
+            ctx.setTransform(Matrix::scaling(c.scale, c.scale));
+            ctx.setFillStyle(Style(0xffff0000u));
+            ctx.fillRect(c.r.x, c.r.y, c.r.w, c.r.h);
+        }
+        EXPECT_EQ(filled.pixelAt(0, 0), want);
+        EXPECT_EQ(filled.pixelAt(9, 9), want);
+        Image rounded = makeImage(10, 10);
+        {
+            Context ctx(rounded);
+            ctx.setTransform(Matrix::scaling(c.scale, c.scale));
+            ctx.setFillStyle(Style(0xffff0000u));
+            ctx.fillRoundRect(c.r.x, c.r.y, c.r.w, c.r.h, 0.25 / c.scale, 0.25 / c.scale);
+        }
+        // The corner rounding may only touch the corner pixels.
+        EXPECT_EQ(rounded.pixelAt(4, 4), want);
+        EXPECT_EQ(rounded.pixelAt(9, 5), want);
+        if (c.r.w < 0)
+            continue;
+        Image clipped = makeImage(10, 10);
+        {
+            Context ctx(clipped);
+            ctx.setTransform(Matrix::scaling(c.scale, c.scale));
+            ctx.clipToRect(c.r.x, c.r.y, c.r.w, c.r.h);
+            ctx.setFillStyle(Style(0xffff0000u));
+            ctx.fillAll();
+        }
+        EXPECT_EQ(clipped.pixelAt(0, 0), want);
+        EXPECT_EQ(clipped.pixelAt(9, 9), want);
+    }
+}
+
+// Shapes millions of device pixels away (content scrolled far off) must not wrap around into the image.
+TEST(RasterContext, ShapesFarOutsideTheImageDrawNothing) {
+    const double far = double(1 << 24);
+    struct Case {
+        const char* name;
+        double dx, dy;
+    } cases[] = {{"Right", far, 0}, {"Below", 0, far}, {"Left", -far, 0}, {"FarBelow", 0, 64 * far}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(0xffff0000u));
+        ctx.setStrokeStyle(Style(0xffff0000u));
+        ctx.fillCircle(c.dx + 5, c.dy + 5, 3);
+        ctx.fillRoundRect(c.dx + 1, c.dy + 1, 8, 8, 2, 2);
+        Path p;
+        p.addRect(1, 1, 8, 8);
+        ctx.fillPath(c.dx, c.dy, p);
+        ctx.strokePath(c.dx, c.dy, p);
+        ctx.strokeLine(c.dx, c.dy + 5, c.dx + 10, c.dy + 5);
+        ctx.end();
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_EQ(dst.pixelAt(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
+// A copy-mode blit replaces its rectangle: from millions of pixels away it must not replace part of the
+// image.
+TEST(RasterContext, CopyBlitFarOutsideTheImageLeavesItAlone) {
+    Image src = makeImage(4, 4);
+    const double far = double(1 << 24);
+    for (double dx : {far + 2, -far + 2}) {
+        SCOPED_TRACE(dx);
+        Image dst = makeImage(10, 10);
+        Context ctx(dst);
+        ctx.setFillStyle(Style(0xff00ff00u));
+        ctx.fillAll();
+        ctx.setCompOp(CompOp::SrcCopy);
+        ctx.blitImage(dx, 2, src);
+        ctx.end();
+        for (int y = 0; y < 10; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                ASSERT_EQ(dst.pixelAt(x, y), 0xff00ff00u) << x << "," << y;
+            }
+        }
+    }
+}
