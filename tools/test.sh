@@ -34,7 +34,7 @@ configure build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEL_TEST_SET=tsan -DKEL
 cmake --build build-tsan -j "$jobs" --target kel_test_set
 ctest --test-dir build-tsan -j "$jobs" --output-on-failure
 
-echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer (tools and benchmarks are not rebuilt here)"
 configure build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEL_SANITIZE=address,undefined
-cmake --build build-asan -j "$jobs"
+cmake --build build-asan -j "$jobs" --target kel_test_set
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
