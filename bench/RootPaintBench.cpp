@@ -4,7 +4,7 @@
 // in the same run, the median full frame and the ratio to it. Goals: full frame at scale 2 within 8 ms,
 // one small damage within 1 ms.
 
-#include "tests/ui/SampleTree.h"
+#include "tests/support/SampleTree.h"
 
 #include <benchmark/benchmark.h>
 

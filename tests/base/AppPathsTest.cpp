@@ -1,12 +1,12 @@
 #include "base/AppPaths.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -96,45 +96,23 @@ TEST(AppPaths, Layouts) {
 // The environment variables these tests change, restored afterwards.
 class AppPathsEnv : public testing::Test {
 protected:
-    static constexpr const char* kNames[] = {"HOME",
-                                             "XDG_CONFIG_HOME",
-                                             "XDG_DATA_HOME",
-                                             "APPDATA",
-                                             "KEL_PLUGINS_SETTINGS_DIR",
-                                             "KELL_LIBRARY_DIR",
-                                             "KEL_NO_MIGRATION"};
     void SetUp() override {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-            unsetenv(name);
-        }
-        char folder[] = "/tmp/kel-apppaths-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root_ = folder;
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "APPDATA",
+                                 "KEL_PLUGINS_SETTINGS_DIR", "KELL_LIBRARY_DIR", "KEL_NO_MIGRATION"})
+            env_.emplace_back(name, nullptr);
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         home_ = root_ / "home";
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
-    }
     static void put(const fs::path& p, const std::string& content) {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
+        ASSERT_TRUE(kel::test::writeFile(p, content));
     }
-    static std::string get(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string get(const fs::path& p) { return kel::test::readFile(p); }
 
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::deque<kel::test::ScopedEnv> env_;
+    kel::test::TempFolder folder_{"apppaths"};
     fs::path root_, home_;
 };
 

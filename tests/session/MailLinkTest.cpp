@@ -1,6 +1,8 @@
 #include "session/MailLink.h"
 #include "session/Maker.h"
 #include "session/Session.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -214,35 +216,20 @@ TEST(Slug, MakesFileNameSafeNames) {
 class SaveFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"KEL_SPENDE_OUT", "HOME"}) {
-            const char* v = std::getenv(name);
-            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        char templ[] = "/tmp/kel-savefolder-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        root = templ;
+        ASSERT_FALSE(folder.path().empty());
+        root = folder.path();
         std::filesystem::create_directories(root / "with" / "Documents");
         std::filesystem::create_directories(root / "without");
         std::filesystem::create_directories(root / "fileonly");
         std::ofstream(root / "fileonly" / "Documents") << "not a folder";
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        std::filesystem::remove_all(root);
-    }
-    static void set(const char* name, const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+    static void set(const kel::test::ScopedEnv& variable, const std::optional<std::string>& value) {
+        variable.set(value ? value->c_str() : nullptr);
     }
 
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    kel::test::TempFolder folder{"savefolder"};
+    kel::test::ScopedEnv out{"KEL_SPENDE_OUT", nullptr};
+    kel::test::ScopedEnv home{"HOME", nullptr};
     std::filesystem::path root;
 };
 
@@ -265,8 +252,8 @@ TEST_F(SaveFolder, FollowsTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set("KEL_SPENDE_OUT", c.out);
-        set("HOME", c.home);
+        set(out, c.out);
+        set(home, c.home);
         EXPECT_EQ(kelspende::saveFolder(), c.expected);
     }
 }
