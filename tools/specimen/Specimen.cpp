@@ -6,12 +6,15 @@
 #include "draw/Font.h"
 #include "draw/Theme.h"
 #include "tools/specimen/BrandSheet.h"
+#include "tools/specimen/TypeSheet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -110,7 +113,8 @@ void type(kel::Canvas& c, const kel::Theme& t) {
         y += 8;
     }
     y += 16;
-    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14, t.accent);
+    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14,
+                     t.accent);
     y += 22;
     t.font->drawText(c, "[Šţáŕţ~~] [Ɓáçķ~~] [Ƒóúñð: {0} óƒ {1}~~~~~~] ṁṀ ṽṼ ŵŴ жЖ ĵĴ ĝĜ", 30, y, 14, t.text);
     y += 20;
@@ -164,6 +168,13 @@ bool render(float scale, const std::string& path, const std::string& magnifiedPa
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : ".";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "kel-draw-specimen: cannot create %s: %s\n", dir.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
     int failures = 0;
     for (float scale : {1.0f, 2.0f}) {
         std::string path = dir + "/specimen@" + std::to_string(int(scale)) + "x.png";
@@ -173,6 +184,18 @@ int main(int argc, char** argv) {
         } else {
             std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
             ++failures;
+        }
+    }
+    for (const auto& [font, name] :
+         {std::pair{kel::houseFont::regular(), "regular"}, std::pair{kel::houseFont::bold(), "bold"}}) {
+        for (float scale : {1.0f, 2.0f}) {
+            const std::string path = dir + "/type-" + name + "@" + std::to_string(int(scale)) + "x.png";
+            if (specimen::renderTypeSheet(*font, name, scale, path)) {
+                std::printf("%s\n", path.c_str());
+            } else {
+                std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
+                ++failures;
+            }
         }
     }
     for (float scale : {1.0f, 2.0f}) {
