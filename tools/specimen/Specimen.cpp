@@ -1,17 +1,20 @@
 // Renders a specimen sheet of the drawing layer (themed panel, rounded shapes, a translucent layer, a path
-// clip and the house fonts at sizes 10 to 24) at scales 1 and 2, and writes each as a PNG.
+// clip and the house fonts at sizes 10 to 24) at scales 1 and 2, and the application icons, and writes each
+// as a PNG.
 //   kel-draw-specimen [output folder]   (default: the current folder)
 
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/Theme.h"
 #include "tools/specimen/BrandSheet.h"
+#include "tools/specimen/IconSheet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,7 +113,8 @@ void type(kel::Canvas& c, const kel::Theme& t) {
         y += 8;
     }
     y += 16;
-    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14, t.accent);
+    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14,
+                     t.accent);
     y += 22;
     t.font->drawText(c, "[Šţáŕţ~~] [Ɓáçķ~~] [Ƒóúñð: {0} óƒ {1}~~~~~~] ṁṀ ṽṼ ŵŴ жЖ ĵĴ ĝĜ", 30, y, 14, t.text);
     y += 20;
@@ -183,6 +187,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
             ++failures;
         }
+    }
+    std::vector<std::string> failedIcons;
+    for (const std::string& path : specimen::renderIcons(dir, failedIcons))
+        std::printf("%s\n", path.c_str());
+    for (const std::string& path : failedIcons) {
+        std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
