@@ -12,59 +12,95 @@ namespace kel {
 
 namespace {
 
-std::uint8_t mean(std::int64_t sum, std::int64_t divisor) {
-    return std::uint8_t(std::clamp<std::int64_t>(sum / divisor, 0, 255));
-}
+// floor(sum / (2r + 1)), at most 255, for the window sums of one pass. While every sum stays below 2^23 and
+// the divisor below 2^17 (every mask a shadow makes) it is a multiply and a shift with m = ceil(2^40 / d):
+// the error sum · (m · d − 2^40) / (d · 2^40) stays below 1 / d, so the floor is exact.
+class WindowMean {
+public:
+    WindowMean(std::uint64_t radius, std::uint64_t length)
+        : divisor_(2 * radius + 1),
+          multiplier_(divisor_ < (1u << 17) && 255 * std::min(length, divisor_) < (1u << 23)
+                          ? ((std::uint64_t(1) << 40) + divisor_ - 1) / divisor_
+                          : 0) {}
+    bool fast() const { return multiplier_ != 0; }
+    std::uint8_t operator()(std::uint64_t sum) const {
+        const std::uint64_t q = multiplier_ != 0 ? (sum * multiplier_) >> 40 : sum / divisor_;
+        return std::uint8_t(std::min<std::uint64_t>(q, 255));
+    }
+
+private:
+    std::uint64_t divisor_, multiplier_;
+};
 
 // Sum of the window around position 0: positions 0 … radius that lie inside the line.
-std::int64_t firstWindow(const std::uint8_t* line, std::int64_t length, std::int64_t step, std::int64_t r) {
-    std::int64_t sum = 0;
-    for (std::int64_t i = 0; i <= std::min(r, length - 1); ++i)
-        sum += line[i * step];
+std::uint64_t firstWindow(const std::uint8_t* line, std::uint64_t length, std::uint64_t r) {
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 0; i <= std::min(r, length - 1); ++i)
+        sum += line[i];
     return sum;
 }
 
-void blurRows(const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, int w, int h,
-              std::int64_t r) {
-    const std::int64_t divisor = 2 * r + 1;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* in = src.data() + std::size_t(y) * std::size_t(w);
-        std::uint8_t* out = dst.data() + std::size_t(y) * std::size_t(w);
-        std::int64_t sum = firstWindow(in, w, 1, r);
-        for (std::int64_t k = 0; k < w; ++k) {
-            out[k] = mean(sum, divisor);
-            if (k - r >= 0)
-                sum -= in[k - r];
+// The window first only grows (while its left end lies before the line), then slides, then only shrinks; the
+// three stretches run without tests inside.
+void blurRows(const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, std::size_t w,
+              std::size_t h, std::uint64_t r) {
+    const WindowMean mean(r, w);
+    const std::uint64_t growEnd = std::min<std::uint64_t>(r, w);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* in = src.data() + y * w;
+        std::uint8_t* out = dst.data() + y * w;
+        std::uint64_t sum = firstWindow(in, w, r);
+        std::uint64_t k = 0;
+        for (; k < growEnd; ++k) {
+            out[k] = mean(sum);
             if (k + r + 1 < w)
                 sum += in[k + r + 1];
+        }
+        for (; k + r + 1 < w; ++k) {
+            out[k] = mean(sum);
+            sum += in[k + r + 1];
+            sum -= in[k - r];
+        }
+        for (; k < w; ++k) {
+            out[k] = mean(sum);
+            sum -= in[k - r];
         }
     }
 }
 
-// Columns run side by side, one running sum per column, so every step reads whole rows.
-void blurColumns(const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, int w, int h,
-                 std::int64_t r) {
-    const std::int64_t divisor = 2 * r + 1;
-    const std::size_t stride = std::size_t(w);
-    std::vector<std::int64_t> sums(stride, 0);
-    for (std::int64_t y = 0; y <= std::min<std::int64_t>(r, h - 1); ++y)
-        for (std::size_t x = 0; x < stride; ++x)
-            sums[x] += src[std::size_t(y) * stride + x];
-    for (std::int64_t k = 0; k < h; ++k) {
-        std::uint8_t* out = dst.data() + std::size_t(k) * stride;
-        for (std::size_t x = 0; x < stride; ++x)
-            out[x] = mean(sums[x], divisor);
-        if (k - r >= 0) {
-            const std::uint8_t* leaving = src.data() + std::size_t(k - r) * stride;
-            for (std::size_t x = 0; x < stride; ++x)
+template <class Sum>
+void slideColumns(const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, std::size_t w,
+                  std::size_t h, std::uint64_t r, const WindowMean& mean) {
+    std::vector<Sum> sums(w, 0);
+    for (std::uint64_t y = 0; y <= std::min<std::uint64_t>(r, h - 1); ++y)
+        for (std::size_t x = 0; x < w; ++x)
+            sums[x] += src[y * w + x];
+    for (std::uint64_t k = 0; k < h; ++k) {
+        std::uint8_t* out = dst.data() + k * w;
+        for (std::size_t x = 0; x < w; ++x)
+            out[x] = mean(sums[x]);
+        if (k >= r) {
+            const std::uint8_t* leaving = src.data() + (k - r) * w;
+            for (std::size_t x = 0; x < w; ++x)
                 sums[x] -= leaving[x];
         }
         if (k + r + 1 < h) {
-            const std::uint8_t* entering = src.data() + std::size_t(k + r + 1) * stride;
-            for (std::size_t x = 0; x < stride; ++x)
+            const std::uint8_t* entering = src.data() + (k + r + 1) * w;
+            for (std::size_t x = 0; x < w; ++x)
                 sums[x] += entering[x];
         }
     }
+}
+
+// Columns run side by side, one running sum per column, so every step reads whole rows; the sums fit 32 bits
+// whenever the fast mean applies.
+void blurColumns(const std::vector<std::uint8_t>& src, std::vector<std::uint8_t>& dst, std::size_t w,
+                 std::size_t h, std::uint64_t r) {
+    const WindowMean mean(r, h);
+    if (mean.fast())
+        slideColumns<std::uint32_t>(src, dst, w, h, r, mean);
+    else
+        slideColumns<std::uint64_t>(src, dst, w, h, r, mean);
 }
 
 bool finite(float a, float b, float c) {
@@ -94,12 +130,12 @@ std::uint32_t tint(std::uint8_t a, std::uint32_t argb) {
 void boxBlurPass(std::vector<std::uint8_t>& buffer, int w, int h, int radius, bool horizontal) {
     if (w < 1 || h < 1 || buffer.size() < std::size_t(w) * std::size_t(h))
         return;
-    const std::int64_t r = std::max(radius, 0);
+    const std::uint64_t r = std::uint64_t(std::max(radius, 0));
     const std::vector<std::uint8_t> src(buffer);
     if (horizontal)
-        blurRows(src, buffer, w, h, r);
+        blurRows(src, buffer, std::size_t(w), std::size_t(h), r);
     else
-        blurColumns(src, buffer, w, h, r);
+        blurColumns(src, buffer, std::size_t(w), std::size_t(h), r);
 }
 
 namespace detail {

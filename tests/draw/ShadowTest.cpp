@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -21,9 +22,9 @@ std::vector<std::uint8_t> naiveBlur(const std::vector<std::uint8_t>& in, int w, 
     for (int line = 0; line < lines; ++line)
         for (int k = 0; k < length; ++k) {
             long long sum = 0;
-            for (long long i = (long long)k - r; i <= (long long)k + r; ++i)
-                if (i >= 0 && i < length)
-                    sum += horizontal ? in[std::size_t(line * w + i)] : in[std::size_t(i * w + line)];
+            for (long long i = std::max(0LL, (long long)k - r);
+                 i <= std::min<long long>(length - 1, (long long)k + r); ++i)
+                sum += horizontal ? in[std::size_t(line * w + i)] : in[std::size_t(i * w + line)];
             const long long v = sum / (2LL * r + 1);
             const std::size_t at = horizontal ? std::size_t(line * w + k) : std::size_t(k * w + line);
             out[at] = std::uint8_t(std::min<long long>(255, v));
@@ -77,8 +78,11 @@ int channelDiff(std::uint32_t a, std::uint32_t b) {
 } // namespace
 
 TEST(BoxBlur, MatchesANaiveSumOverSizesAndRadii) {
-    const struct { int w, h; } sizes[] = {{1, 1}, {5, 1}, {1, 5}, {7, 3}, {13, 11}, {64, 9}, {3, 40}};
-    const int radii[] = {0, 1, 2, 3, 6, 20, 100};
+    const struct {
+        int w, h;
+    } sizes[] = {{1, 1}, {5, 1}, {1, 5}, {7, 3}, {13, 11}, {64, 9}, {3, 40}, {300, 2}, {2, 300}};
+    // 70000 takes the plain division: its window is too wide for the multiply-and-shift.
+    const int radii[] = {0, 1, 2, 3, 6, 20, 100, 70000};
     unsigned seed = 1;
     for (const auto& size : sizes)
         for (int r : radii)
@@ -90,6 +94,28 @@ TEST(BoxBlur, MatchesANaiveSumOverSizesAndRadii) {
                 boxBlurPass(out, size.w, size.h, r, horizontal);
                 EXPECT_EQ(out, naiveBlur(in, size.w, size.h, r, horizontal));
             }
+}
+
+TEST(BoxBlur, LongLinesAtTheEdgeOfTheFastDivisionStayExact) {
+    // Window sums up to 255 · 32000 with divisors up to 120001, checked against prefix sums.
+    const int length = 32000;
+    for (int r : {3, 16000, 60000}) {
+        SCOPED_TRACE(r);
+        std::vector<std::uint8_t> in = noise(length, 1, unsigned(r));
+        std::fill(in.begin() + length / 2, in.end(), 255);
+        std::vector<long long> prefix(std::size_t(length) + 1, 0);
+        for (int i = 0; i < length; ++i)
+            prefix[std::size_t(i) + 1] = prefix[std::size_t(i)] + in[std::size_t(i)];
+        std::vector<std::uint8_t> row = in, column = in;
+        boxBlurPass(row, length, 1, r, true);
+        boxBlurPass(column, 1, length, r, false);
+        for (int k = 0; k < length; ++k) {
+            const long long sum =
+                prefix[std::size_t(std::min(length, k + r + 1))] - prefix[std::size_t(std::max(0, k - r))];
+            ASSERT_EQ(row[std::size_t(k)], sum / (2LL * r + 1)) << k;
+            ASSERT_EQ(column[std::size_t(k)], sum / (2LL * r + 1)) << k;
+        }
+    }
 }
 
 TEST(BoxBlur, KnownRows) {
