@@ -1,11 +1,13 @@
 // Renders a specimen sheet of the drawing layer (themed panel, rounded shapes, a translucent layer, a path
-// clip and the house fonts at sizes 10 to 24) at scales 1 and 2, and writes each as a PNG.
+// clip and the house fonts at sizes 10 to 24) at scales 1 and 2, and the application icons, and writes each
+// as a PNG.
 //   kel-draw-specimen [output folder]   (default: the current folder)
 
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/Theme.h"
 #include "tools/specimen/BrandSheet.h"
+#include "tools/specimen/IconSheet.h"
 #include "tools/specimen/TypeSheet.h"
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -206,6 +209,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
             ++failures;
         }
+    }
+    std::vector<std::string> failedIcons;
+    for (const std::string& path : specimen::renderIcons(dir, failedIcons))
+        std::printf("%s\n", path.c_str());
+    for (const std::string& path : failedIcons) {
+        std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }
