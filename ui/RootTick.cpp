@@ -19,11 +19,12 @@ constexpr double kTooltipFadeInMs = 120, kTooltipFadeOutMs = 80, kDropFadeMs = 1
 constexpr float kDropMargin = 4;
 constexpr float kTooltipMargin = 4; // the box's text is measured at scale 1 here; painting may round wider
 
-// Moves `current` toward `target` by `step`, never past it.
+// Moves `current` toward `target` by `step`, never past it; a rounding crumb left over counts as arrived, so
+// that a finished fade stops repainting.
 float approach(float current, float target, double step) {
-    if (current < target)
-        return float(std::min(double(target), double(current) + step));
-    return float(std::max(double(target), double(current) - step));
+    const double moved = current < target ? std::min(double(target), double(current) + step)
+                                          : std::max(double(target), double(current) - step);
+    return std::fabs(moved - double(target)) < 1e-6 ? target : float(moved);
 }
 
 bool sameRect(const Rect& a, const Rect& b) {
