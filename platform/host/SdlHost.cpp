@@ -260,7 +260,7 @@ public:
             return;
         handOverClipboard();
         xclip_.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit(); // the host is the only user of SDL in this program
     }
 
     std::unique_ptr<HostWindow> createWindow(const WindowSpec& spec) override {

@@ -102,9 +102,8 @@ bool Surface::Impl::sendResize() {
     if (!view || !window)
         return true;
     const float s = scale();
-    const host::Rect size = window->contentSize();
-    const auto w = uint32_t(std::max(0.0, std::round(size.w * s)));
-    const auto h = uint32_t(std::max(0.0, std::round(size.h * s)));
+    const auto w = uint32_t(std::max(0.0, std::round(view->frameWidth() * s)));
+    const auto h = uint32_t(std::max(0.0, std::round(view->frameHeight() * s)));
     if (w == width && h == height)
         return true; // the echo of a size this program set
     width = w;

@@ -15,6 +15,11 @@
 #include <algorithm>
 #include <cstring>
 
+// libdbus, which SDL talks to for input methods, keeps a buffer after its shutdown: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 using kel::nw::Kind;
@@ -261,6 +266,24 @@ TEST_F(X11SurfaceTest, CloseRequestFromTheWindowManagerGivesOneClose) {
     EXPECT_TRUE(surface->realized());
 }
 
+TEST_F(X11SurfaceTest, TerminateSignalGivesOneClose) {
+    openWindow(200, 150);
+    ASSERT_EQ(::raise(SIGTERM), 0); // SDL turns it into the application's terminate request
+    ASSERT_TRUE(waitFor([&] { return count(Kind::Close) > 0; }));
+    settle(2, 2);
+    EXPECT_EQ(count(Kind::Close), 1u);
+}
+
+TEST_F(X11SurfaceTest, PointerLeavingTheWindowEndsHover) {
+    openWindow(200, 150);
+    settle(20, 20);
+    ASSERT_TRUE(run({"xdotool", "mousemove", "0", "0"})); // the screen's corner, outside the centred window
+    ASSERT_TRUE(waitFor([&] {
+        return std::any_of(events.begin(), events.end(),
+                           [](const auto& e) { return e.kind == Kind::Motion && e.x == -1 && e.y == -1; });
+    }));
+}
+
 TEST_F(X11SurfaceTest, CtrlQGivesOneClose) {
     openWindow(200, 150);
     focus();
@@ -287,6 +310,26 @@ TEST_F(X11SurfaceTest, FixedSizeWindowFollowsTheZoomOnTheServer) {
     surface->setSize(1125, 825); // the order the window uses: size, then min = max
     surface->setLimits(1125, 825, 1125, 825, 0, 0);
     geometry("1125x825");
+    // The frame at the new size reaches the window's new pixels: the window surface is fetched anew.
+    const int bw = 1125, bh = 825;
+    std::vector<uint32_t> frame(size_t(bw) * bh, 0xFF204060u);
+    frame.back() = 0xFFA0B0C0u;
+    onEvent = [&](const kel::nw::Event& e) {
+        if (e.kind == Kind::Expose)
+            kel::mac::drawBuffer(surface->nativeView(), reinterpret_cast<const uint8_t*>(frame.data()),
+                                 bw * 4, bw, bh, 0, 0, bw, bh);
+    };
+    surface->invalidate();
+    surface->update();
+    const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
+    int dw = 0, dh = 0;
+    std::vector<uint32_t> got;
+    ASSERT_TRUE(dump && readXwd(*dump, dw, dh, got));
+    ASSERT_EQ(dw, bw);
+    ASSERT_EQ(dh, bh);
+    EXPECT_EQ(got.back(), 0xA0B0C0u);
+    EXPECT_EQ(got[size_t(bw) * 400 + 900], 0x204060u);
+    onEvent = nullptr;
     surface->setSize(900, 660);
     surface->setLimits(900, 660, 900, 660, 0, 0);
     geometry("900x660");
