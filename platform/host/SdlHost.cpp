@@ -120,11 +120,6 @@ public:
         SDL_SetWindowSize(w_, side(w), side(h));
         applyLimits();
     }
-    Rect contentSize() const override {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(w_, &w, &h);
-        return {0, 0, double(w), double(h)};
-    }
     void setLimits(double minW, double minH, double maxW, double maxH) override {
         minW_ = minW > 0 ? side(minW) : 1;
         minH_ = minH > 0 ? side(minH) : 1;
@@ -133,7 +128,6 @@ public:
         applyLimits();
     }
     void setResizable(bool r) override { SDL_SetWindowResizable(w_, r ? SDL_TRUE : SDL_FALSE); }
-    bool resizable() const override { return (SDL_GetWindowFlags(w_) & SDL_WINDOW_RESIZABLE) != 0; }
 
     void setFrameTopLeft(double x, double yUp) override {
         const Flip f = flip();

@@ -248,7 +248,6 @@ bool Surface::realize() {
     spec.height = d.height / s;
     spec.resizable = d.role != Role::Dialog;
     spec.utility = d.role == Role::Utility;
-    spec.dialog = d.role == Role::Dialog;
     d.window = d.host->createWindow(spec);
     if (!d.window) {
         d.host.reset();
