@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libfreetype-dev libsdl2-dev libasound2-dev
+    libcairo2-dev libfreetype-dev libsdl2-dev libx11-dev libasound2-dev
     zlib1g-dev libpng-dev libdeflate-dev
     clang libclang-rt-14-dev
     xvfb xauth xdotool xclip x11-apps xdg-utils
