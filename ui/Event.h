@@ -55,6 +55,7 @@ struct Event {
     bool alt = false;
     bool ctrl = false; // Control or Command
     std::int32_t touchId = 0;
+    bool repeat = false; // a key event the platform repeats while the key is held down
 };
 
 } // namespace kel

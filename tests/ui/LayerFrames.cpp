@@ -55,7 +55,7 @@ std::pair<long, int> compare(const std::vector<std::uint8_t>& a, const std::vect
 
 void moveBy(Widget& w, float dx, float dy) {
     // A move repaints the new area only; the old one is the container's to repaint.
-    w.parent->repaint(w.bounds);
+    w.parent()->repaint(w.bounds);
     w.setBounds(Rect{w.bounds.x + dx, w.bounds.y + dy, w.bounds.w, w.bounds.h});
 }
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         now += 16.7;
         t.root->tick(now);
         fb.paint(*t.root);
-        const bool layer = t.root->staticLayer->usable && !t.root->staticLayer->image.empty();
+        const bool layer = t.root->staticLayer().usable && !t.root->staticLayer().image.empty();
         frameBytes(fb.image, mine);
         if (mode == "emit") {
             const std::uint8_t flag = layer ? 1 : 0;
