@@ -3,9 +3,9 @@
 // see whether the widget asked for a repaint.
 
 #include "draw/Font.h"
+#include "tests/ui/RootProbe.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
-#include "tests/ui/RootProbe.h"
 
 #include <memory>
 #include <optional>
