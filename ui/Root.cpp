@@ -84,7 +84,10 @@ void Root::size(int& w, int& h) const {
 }
 
 float Root::uiScale() const {
-    return baseSize_.w > 0 ? float(pixelWidth_) / baseSize_.w : 1.0f;
+    // A view with no width (a minimised window) would give scale 0 and turn every damage rectangle into NaN;
+    // nothing of it shows, so any positive scale serves.
+    const float s = baseSize_.w > 0 ? float(pixelWidth_) / baseSize_.w : 1.0f;
+    return s > 0 && std::isfinite(s) ? s : 1.0f;
 }
 
 float Root::lowestScale() const {

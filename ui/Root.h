@@ -37,7 +37,7 @@ public:
         std::unordered_set<const Widget*> animated; // widgets that repainted during a tick
         std::unordered_set<const Widget*> promoted; // roots of the subtrees painted live
         std::vector<const Widget*> roots;           // the promoted roots in plan order
-        std::vector<Rect> rootRects;                // their global bounds grown by 3
+        std::vector<Rect> rootRects;                // where their subtrees paint, grown by 3
         bool replan = true;
         bool usable = false;
     };

@@ -124,6 +124,18 @@ void walkPlan(const Widget& w, int parent, bool visible, bool translucent, std::
     nodes[std::size_t(index)].end = int(nodes.size());
 }
 
+// Where w and its visible descendants paint, global. A child may lie outside its parent unless the parent
+// clips it, and a subtree painted live must be painted wherever any of it shows.
+Rect paintedBounds(const Widget& w) {
+    Rect b = globalBounds(w);
+    if (w.clipsChildren())
+        return b;
+    for (const auto& c : w.children())
+        if (c->visible)
+            b = detail::unite(b, paintedBounds(*c));
+    return b;
+}
+
 } // namespace
 
 std::map<std::string, std::pair<double, int>>* widgetTimesForReport() {
@@ -346,7 +358,7 @@ bool Root::planStillFits() const {
         const Widget& w = *L.roots[i];
         if (!isShowing(w))
             return false;
-        const Rect g = detail::grown(globalBounds(w), kLayerMargin);
+        const Rect g = detail::grown(paintedBounds(w), kLayerMargin);
         const Rect& old = L.rootRects[i];
         if (g.x != old.x || g.y != old.y || g.w != old.w || g.h != old.h)
             return false;
@@ -372,7 +384,7 @@ void Root::refreshChangedPromotions(const std::vector<const Widget*>& oldRoots,
             continue;
         L.pending = detail::unite(L.pending, oldRects[i]);
         if (inTree.count(oldRoots[i]) != 0 && isShowing(*oldRoots[i]))
-            L.pending = detail::unite(L.pending, detail::grown(globalBounds(*oldRoots[i]), kLayerMargin));
+            L.pending = detail::unite(L.pending, detail::grown(paintedBounds(*oldRoots[i]), kLayerMargin));
     }
     for (std::size_t i = 0; i < L.roots.size(); ++i)
         if (!sameIn(oldRoots, oldRects, L.roots[i], L.rootRects[i]))
@@ -412,7 +424,7 @@ void Root::rebuildPlan() {
             ok = false;
         L.promoted.insert(n.widget);
         L.roots.push_back(n.widget);
-        L.rootRects.push_back(g);
+        L.rootRects.push_back(detail::grown(paintedBounds(*n.widget), kLayerMargin));
         if (animated)
             covered += n.bounds.w * n.bounds.h;
         i = std::size_t(n.end);

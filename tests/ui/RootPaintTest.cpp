@@ -439,3 +439,28 @@ TEST(RootLayer, ARootThatRemovesItselfWhilePaintingLeavesTheLaterRootsPainted) {
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(80, 78), 0xff00aa00u) << "b is still drawn over where x was";
 }
+
+TEST(RootPaint, AViewWithoutWidthOrHeightReportsFiniteDamage) {
+    struct Case {
+        int w, h;
+    } cases[] = {{0, 660}, {900, 0}, {0, 0}, {-5, 660}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        Scene s;
+        Probe& w = s.add("w", {10, 10, 10, 10});
+        s.root->setSize(c.w, c.h);
+        Frame f(900, 660, 1);
+        s.root->paint(f.canvas);
+        w.repaint(Rect{0, 0, 10, 10});
+        s.root->paint(f.canvas);
+        Rect damage;
+        s.root->lastDamage(damage);
+        EXPECT_TRUE(detail::isFinite(damage));
+        std::vector<Rect> pieces;
+        s.root->lastDamagePieces(pieces);
+        ASSERT_FALSE(pieces.empty());
+        for (const Rect& p : pieces)
+            EXPECT_TRUE(detail::isFinite(p));
+        EXPECT_EQ(f.canvas.scale, 1.0f);
+    }
+}
