@@ -79,15 +79,19 @@ struct Cell {
         root = std::make_unique<kel::Root>(std::move(content), size, houseTheme(), 1, 1);
     }
 
-    // The pointer rests on the control long enough for its tooltip to show and fade in.
+    // The pointer rests on the control until its tooltip shows.
     void hover() {
         kel::Event move;
         move.type = kel::EventType::Move;
         const kel::Rect g = kel::globalBounds(*widget);
         move.x = g.x + g.w / 2;
         move.y = g.y + g.h / 2;
+        root->tooltipDelayMs = 0; // the hover delay runs on the real clock; the sheet does not wait for it
         root->event(move);
-        const double start = 1e6;
+        // The hover timer runs on the steady clock; the ticks pretend 600 to 900 ms have passed.
+        const double start =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
         root->tick(start);
         for (double t = start + 600; t <= start + 900; t += 50)
             root->tick(t);
