@@ -17,6 +17,8 @@ constexpr std::int32_t kHintedBelowPx = 16;
 constexpr std::int32_t kSmallHintedPx = 15;
 // Pen positions beyond this many device pixels cannot be drawn (and would not fit an int).
 constexpr float kMaxPosition = 1e8f;
+// Snapped edges are whole pixels up to the rounding of the width factor.
+constexpr float kEdgeTolerance = 1.0f / 64;
 
 bool isPunctuation(std::int32_t c) {
     return c == ',' || c == '.' || c == ':' || c == ';';
@@ -57,6 +59,27 @@ struct Advancer {
             else if (c == ' ')
                 gap = 0.8f;
         }
+    }
+};
+
+// A run of width-snapped letters on one line: where the last one's ink ends, ideally and as drawn.
+struct SnapChain {
+    float idealRight = 0, snappedRight = 0;
+
+    // The whole pixel where the next snapped letter's ink starts, given where it would start ideally (inkL)
+    // and where it starts when its snapped ink is centred on the ideal ink (centred). It stays within half
+    // a pixel of the centred place, so a line ends where its width says; a clear pixel (three after a space)
+    // is kept only where that bound allows, and letters that do not overlap ideally are never drawn over
+    // each other.
+    float place(float centred, float inkL, bool afterSpace) const {
+        float left = std::round(centred);
+        if (std::fabs(left - centred) == 0.5f) {
+            float lower = centred - 0.5f;
+            left = lower - snappedRight >= (afterSpace ? 3.0f : 1.0f) ? lower : lower + 1;
+        }
+        if (inkL >= idealRight)
+            left = std::max(left, std::ceil(snappedRight - kEdgeTolerance));
+        return left;
     }
 };
 
@@ -189,9 +212,23 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
     float pen = 0, widest = 0;
     std::int32_t line = 0, lastLine = 0, previous = 0;
     bool chain = false, spaceRun = false;
-    float prevIdealRight = 0, prevSnappedRight = 0;
+    SnapChain chained;
     Bounds bounds;
     const bool probing = bool(textProbe);
+
+    // The whole pixel and quarter-pixel phase of a glyph whose pen (with half its extra gap) is at gx.
+    auto place = [&](std::int32_t c, float gx, float& ix, std::int32_t& phase) {
+        ix = std::floor(gx);
+        phase = std::isfinite(gx) ? std::int32_t(std::lroundf((gx - ix) * 4)) : 0;
+        if (atlas.px <= kSpacedMaxPx && (isPunctuation(c) || c == '-')) {
+            ix = std::round(gx);
+            phase = 0;
+        }
+        if (phase == 4) {
+            phase = 0;
+            ix += 1;
+        }
+    };
 
     auto drawGlyph = [&](const Glyph& g, float gx) {
         float gy = float(line) * lineH + baseY + g.top;
@@ -215,16 +252,9 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
         float adv, gap;
         advancer.step(previous, c, pen, adv, gap);
         float gx = gap * 0.5f + pen + penX0;
-        float ix = std::floor(gx);
-        std::int32_t phase = std::isfinite(gx) ? std::int32_t(std::lroundf((gx - ix) * 4)) : 0;
-        if (atlas.px <= kSpacedMaxPx && (isPunctuation(c) || c == '-')) {
-            ix = std::round(gx);
-            phase = 0;
-        }
-        if (phase == 4) {
-            phase = 0;
-            ix += 1;
-        }
+        float ix;
+        std::int32_t phase;
+        place(c, gx, ix, phase);
         bool chainOk = chain && line == lastLine;
 
         Glyph* first = nullptr;
@@ -234,22 +264,11 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
             first = &g0;
             if (g0.snapped && g0.w > 0 && g0.h > 0) {
                 float inkL = gx + g0.idealLeft;
-                float left;
-                if (chainOk) {
-                    float d = std::round(inkL - prevIdealRight);
-                    float minGap = spaceRun ? 3.0f : 1.0f;
-                    left = prevSnappedRight + std::max(d, minGap);
-                    float diff = left - inkL;
-                    if (d > minGap && diff > 0.5f)
-                        left -= 1;
-                    else if (diff < -0.5f)
-                        left += 1;
-                } else {
-                    left = std::round(inkL);
-                }
-                drawGlyph(g0, std::trunc(g0.left) + std::round(left) - float(g0.snapLeft));
-                prevIdealRight = inkL + g0.idealWidth;
-                prevSnappedRight = left + g0.snappedWidth;
+                float centred = inkL + (g0.idealWidth - g0.snappedWidth) * 0.5f;
+                float left = chainOk ? chained.place(centred, inkL, spaceRun) : std::round(centred);
+                drawGlyph(g0, std::trunc(g0.left) + left - float(g0.snapLeft));
+                chained.idealRight = inkL + g0.idealWidth;
+                chained.snappedRight = left + g0.snappedWidth;
                 chain = true;
                 spaceRun = false;
                 placed = true;
@@ -257,7 +276,13 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
         }
         if (!placed) {
             Glyph& f = first != nullptr ? *first : getGlyph(w, atlas, c, phase);
-            if (f.w > 0 && f.h > 0) {
+            bool inked = f.w > 0 && f.h > 0;
+            // Ink that follows snapped letters moves with them, so a full stop never runs into its word.
+            if (inked && chainOk) {
+                gx += chained.snappedRight - chained.idealRight;
+                place(c, gx, ix, phase);
+            }
+            if (inked) {
                 chain = false;
                 spaceRun = false;
             } else {
