@@ -30,14 +30,15 @@ float roundAway(float v) {
         return v;
     float t = float(std::int32_t(v));
     float f = v - t;
-    return f >= 0.5f ? t + 1 : f <= -0.5f ? t - 1 : t;
+    // Without branches: positions fall anywhere, so a branch would be mispredicted half the time.
+    return t + float(f >= 0.5f) - float(f <= -0.5f);
 }
 
 float floorOf(float v) {
     if (!(std::fabs(v) < kWholeFrom))
         return v;
     float t = float(std::int32_t(v));
-    return t > v ? t - 1 : t;
+    return t - float(t > v);
 }
 
 float truncOf(float v) {
@@ -111,7 +112,7 @@ struct SnapChain {
             left = lower - snappedRight >= (afterSpace ? 3.0f : 1.0f) ? lower : lower + 1;
         }
         if (inkL >= idealRight)
-            left = std::max(left, std::ceil(snappedRight - kEdgeTolerance));
+            left = std::max(left, -floorOf(kEdgeTolerance - snappedRight)); // the ceiling, exactly
         return left;
     }
 };
