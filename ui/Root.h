@@ -89,8 +89,9 @@ public:
     void markDirty(const Rect& r, const Widget* source);
 
     // Popup: at most one, above everything, receiving every key and pointer action while open. showPopup
-    // replaces an open one and shows p at `at` (global base units); closePopup destroys it.
-    void showPopup(std::unique_ptr<Popup> p, Rect at);
+    // replaces an open one and shows p below `anchor` (global base units), or above it, moved and shortened
+    // to fit the base area; closePopup destroys it.
+    void showPopup(std::unique_ptr<Popup> p, Rect anchor);
     void closePopup();
 
     // What the Root keeps, for reading.
@@ -123,6 +124,7 @@ public:
 private:
     friend class Widget;     // removeChild keeps what it removes alive while it runs
     friend struct RootProbe; // the tests' narrow look inside
+    friend class Popup;      // retires itself, like removeChild, when its own handler closes it
 
     // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
     // ends.
