@@ -1,4 +1,5 @@
 #include "ui/Popup.h"
+#include "InputWidgets.h"
 #include "TestWidgets.h"
 #include "draw/Font.h"
 
@@ -394,4 +395,124 @@ TEST(PopupRoot, PaintsItsPanelsAndHighlightAtThePopupRect) {
     EXPECT_EQ(frame.at(103, 122), t.panel);
     EXPECT_EQ(frame.at(int(100 + sub.x + sub.w / 2), int(120 + sub.y + 32)), t.panel);
     EXPECT_EQ(frame.at(int(100 + sub.x + sub.w / 2), int(120 + sub.y)), t.line);
+}
+
+// --- through the Root's input dispatch ---
+
+namespace {
+
+// A surface whose secondary press opens a menu at the pointer, as a context menu does.
+class ContextArea : public Probe {
+public:
+    ContextArea() : Probe("area", {0, 0, 900, 660}) {}
+    std::vector<std::string> picked;
+    std::vector<Item> menu = cascade();
+    bool onPointer(const PointerEvent& e) override {
+        const bool press = e.action == PointerAction::Press || e.action == PointerAction::DoublePress;
+        if (!press || e.button != 1)
+            return false;
+        findRoot()->showPopup(
+            std::make_unique<Popup>(menu, [this](const std::string& id) { picked.push_back(id); }),
+            Rect{e.x, e.y, 0, 0});
+        return true;
+    }
+};
+
+struct Desk {
+    ContextArea* area;
+    Driver d;
+    static std::unique_ptr<Widget> make(Desk& k) {
+        auto a = std::make_unique<ContextArea>();
+        k.area = a.get();
+        return a;
+    }
+    Desk() : d(make(*this)) { d.tick(); } // the first tick only starts the clock
+    Popup* popup() const { return d.root->popup(); }
+    // A row's centre in base units.
+    Point at(std::size_t level, int row) const {
+        const Rect r = popup()->rowBounds(level, row);
+        return {d.root->popupRect().x + r.x + r.w / 2, d.root->popupRect().y + r.y + r.h / 2};
+    }
+};
+
+} // namespace
+
+TEST(PopupInput, AContextMenuIgnoresTheReleaseOfThePressThatOpenedIt) {
+    Desk k;
+    k.d.press(200, 150, 1);
+    ASSERT_NE(k.popup(), nullptr);
+    EXPECT_FLOAT_EQ(k.d.root->popupRect().x, 200);
+    EXPECT_FLOAT_EQ(k.d.root->popupRect().y, 150);
+    k.d.release(200, 150, 1); // on the first row
+    EXPECT_TRUE(k.area->picked.empty());
+    ASSERT_NE(k.popup(), nullptr);
+    const Point quit = k.at(0, 3);
+    k.d.click(quit.x, quit.y);
+    EXPECT_EQ(k.area->picked, std::vector<std::string>{"Quit"});
+    EXPECT_EQ(k.popup(), nullptr);
+}
+
+TEST(PopupInput, AClickOutsideClosesItAndChoosesNothing) {
+    Desk k;
+    k.d.press(200, 150, 1);
+    k.d.release(200, 150, 1);
+    k.d.press(600, 500);
+    EXPECT_EQ(k.popup(), nullptr);
+    k.d.release(600, 500);
+    EXPECT_TRUE(k.area->picked.empty());
+}
+
+TEST(PopupInput, KeysNavigateChooseAndClose) {
+    Desk k;
+    k.d.press(200, 150, 1);
+    k.d.release(200, 150, 1);
+    ASSERT_NE(k.popup(), nullptr);
+    k.d.key(EventKey::Down);
+    k.d.key(EventKey::Down);
+    k.d.key(EventKey::Right);
+    ASSERT_EQ(k.popup()->openPath, std::vector<int>{1});
+    k.d.key(EventKey::Enter);
+    EXPECT_EQ(k.area->picked, std::vector<std::string>{"alpha"});
+    EXPECT_EQ(k.popup(), nullptr);
+
+    k.d.press(200, 150, 1);
+    k.d.release(200, 150, 1);
+    ASSERT_NE(k.popup(), nullptr);
+    k.d.key(EventKey::End);
+    EXPECT_EQ(k.popup()->highlight[0], 3);
+    k.d.key(EventKey::Escape);
+    EXPECT_EQ(k.popup(), nullptr);
+    EXPECT_TRUE(k.area->picked.size() == 1);
+}
+
+TEST(PopupInput, ACascadeOpensByHoverAndClosesWholeFromItsDeepestRow) {
+    Desk k;
+    k.d.press(200, 150, 1);
+    k.d.release(200, 150, 1);
+    ASSERT_NE(k.popup(), nullptr);
+    const Point recent = k.at(0, 1);
+    k.d.move(recent.x, recent.y);
+    k.d.wait(200);
+    ASSERT_EQ(k.popup()->openPath, std::vector<int>{1});
+    const Point more = k.at(1, 2);
+    k.d.move(more.x, more.y);
+    k.d.wait(100);
+    EXPECT_EQ(k.popup()->openPath, std::vector<int>{1});
+    k.d.wait(100);
+    ASSERT_EQ(k.popup()->openPath, (std::vector<int>{1, 2}));
+    // Moving back onto a plain row of the first submenu closes the deepest one after the delay.
+    const Point alpha = k.at(1, 0);
+    k.d.move(alpha.x, alpha.y);
+    k.d.wait(220);
+    EXPECT_EQ(k.popup()->openPath, std::vector<int>{1});
+    k.d.move(more.x, more.y);
+    k.d.wait(220);
+    const Point deep = k.at(2, 0);
+    k.d.move(deep.x, deep.y);
+    k.d.click(deep.x, deep.y);
+    EXPECT_EQ(k.area->picked, std::vector<std::string>{"deep"});
+    EXPECT_EQ(k.popup(), nullptr);
+    // The next press reaches the widgets again.
+    k.d.press(200, 150, 1);
+    EXPECT_NE(k.popup(), nullptr);
 }
