@@ -356,6 +356,7 @@ bool Root::startFileDrag(std::vector<std::string> paths, std::function<void(bool
 void Root::releaseSubtree(const Widget& subtree) {
     // Widget code runs below (onFocus); whatever it removes stays alive until this returns.
     EntryScope scope(*this);
+    forgetTouchesInto(subtree);
     if (isWithin(focus_, &subtree))
         setFocus(nullptr);
     for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_,
