@@ -327,3 +327,15 @@ TEST(RootTouch, FingersBeyondTheLimitAreIgnored) {
         run(p, {end(float(700 + id), 600, id)});
     EXPECT_TRUE(p.d.root->fingers().empty());
 }
+
+TEST(RootTouch, ALongPressShowsTheTooltipAtOnceAndLiftingHidesIt) {
+    Touchpad p;
+    p.button->tip = "Add a control";
+    run(p, {begin(105, 105), wait(480)});
+    EXPECT_FALSE(p.d.root->tooltipVisible());
+    run(p, {wait(20)});
+    EXPECT_TRUE(p.d.root->tooltipVisible());
+    EXPECT_EQ(p.d.root->tooltipText(), "Add a control");
+    run(p, {end(105, 105)});
+    EXPECT_FALSE(p.d.root->tooltipVisible());
+}
