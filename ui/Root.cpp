@@ -306,7 +306,7 @@ void Root::visitAccessTree(const AccessVisitor& visit) const {
 
 // --- popup ---
 
-void Root::showPopup(std::unique_ptr<Popup> p, Rect at) {
+void Root::showPopup(std::unique_ptr<Popup> p, Rect anchor) {
     if (!p)
         return;
     EntryScope scope(*this);
@@ -314,8 +314,18 @@ void Root::showPopup(std::unique_ptr<Popup> p, Rect at) {
     closePopup();
     popup_ = std::move(p);
     popup_->root_ = this;
-    popupRect_ = at;
-    popup_->setBounds(Rect{0, 0, at.w, at.h});
+    popup_->theme = theme_.get();
+    const float w = std::max(popup_->preferredWidth(*theme_), std::max(Popup::kMinShownWidth, anchor.w));
+    // A popup taller than the base area is shown as tall as the area and scrolls.
+    const float h = std::min(popup_->panelHeight(0), std::max(baseSize_.h, 0.0f));
+    float x = anchor.x, y = anchor.y + anchor.h;
+    if (baseSize_.w < x + w)
+        x = std::max(baseSize_.w - w, 0.0f);
+    if (baseSize_.h < y + h)
+        y = std::max(anchor.y - h, 0.0f);
+    popupRect_ = Rect{x, y, w, h};
+    popup_->setBounds(Rect{0, 0, w, h});
+    popup_->setWindow(Rect{-x, -y, baseSize_.w, baseSize_.h});
     invalidateAll();
 }
 
@@ -346,6 +356,7 @@ bool Root::startFileDrag(std::vector<std::string> paths, std::function<void(bool
 void Root::releaseSubtree(const Widget& subtree) {
     // Widget code runs below (onFocus); whatever it removes stays alive until this returns.
     EntryScope scope(*this);
+    forgetTouchesInto(subtree);
     if (isWithin(focus_, &subtree))
         setFocus(nullptr);
     for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_,

@@ -115,9 +115,30 @@ public:
     // Invalidation: r in global base units, source the repainting widget or null.
     void markDirty(const Rect& r, const Widget* source);
 
+    // Touch: fingers become the pointer actions a mouse makes (a long press a secondary click, two quick taps
+    // a double press), swipes and vertical pans that widgets take over, and two-finger pinches that change
+    // the ui scale or step the zoom. Positions in base units, times in milliseconds.
+    enum class TouchPhase : std::int32_t { Begin = 0, Move = 1, End = 2, Cancel = 3 };
+    struct Finger {
+        std::int32_t id = 0;
+        Point current, start;
+        double downTime = 0;
+        Point view;               // where the window last put it, in view pixels
+        bool moved = false;       // left the slop, or taken by a gesture
+        bool longPressed = false; // the long press fired for it
+    };
+    static constexpr std::size_t kMaxFingers = 10; // more fingers down at once are ignored
+    void touch(TouchPhase phase, int id, float x, float y, double nowMs);
+    // The widget a touch begin presses: the one hit when it (or an ancestor) takes focus or has bindings,
+    // else the nearest such widget within reach that takes input.
+    Widget* touchHit(float x, float y) const;
+    const std::vector<Finger>& fingers() const { return fingers_; }
+    bool pinching() const { return pinching_; }
+
     // Popup: at most one, above everything, receiving every key and pointer action while open. showPopup
-    // replaces an open one and shows p at `at` (global base units); closePopup destroys it.
-    void showPopup(std::unique_ptr<Popup> p, Rect at);
+    // replaces an open one and shows p below `anchor` (global base units), or above it, moved and shortened
+    // to fit the base area; closePopup destroys it.
+    void showPopup(std::unique_ptr<Popup> p, Rect anchor);
     void closePopup();
 
     // What the Root keeps, for reading.
@@ -150,6 +171,7 @@ public:
 private:
     friend class Widget;     // removeChild keeps what it removes alive while it runs
     friend struct RootProbe; // the tests' narrow look inside
+    friend class Popup;      // retires itself, like removeChild, when its own handler closes it
 
     // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
     // ends.
@@ -186,6 +208,20 @@ private:
     void scrollFocusIntoView();
     // w is still in this Root's tree (or is the open popup): a handler may have removed it.
     bool holds(const Widget& w) const;
+
+    // Touch
+    void touchBegin(int id, float x, float y, double now);
+    void touchMove(int id, float x, float y);
+    void pinchMove();
+    void chooseGesture(int id, float x, float y);
+    void touchEnd(int id, float x, float y, double now, bool cancelled);
+    void endAllTouches();
+    void longPressWhenDue(double now);
+    // Dispatches a pointer action that widgets see as coming from touch.
+    void touchPointer(PointerAction action, float x, float y, int button);
+    // A finger's gesture dies with the widget it drives: its fingers are forgotten until they lift.
+    void forgetTouchesInto(const Widget& subtree);
+    float fingerDistance() const; // of the first two fingers, in view pixels
 
     // Tooltips and drop highlight
     // Hides the tooltip and keeps it hidden until the pointer leaves the widget it belongs to.
@@ -277,6 +313,20 @@ private:
     Widget* panWidget_ = nullptr;
     Widget* swipeWidget_ = nullptr;
     Widget* touchTarget_ = nullptr;
+    float panStartY_ = 0;
+    SwipeDirection swipeDirection_ = SwipeDirection::Left;
+    std::vector<Finger> fingers_;
+    bool pinching_ = false;
+    bool gestureSpent_ = false;    // a pinch ended with a finger still down
+    float pinchStartDistance_ = 1; // view pixels
+    float pinchStartScale_ = 1;
+    // After a zoom step the fingers arrive in new coordinates: the pinch measures afresh once both of its
+    // fingers have moved (bit 0 the first finger, bit 1 the second).
+    int pinchWaiting_ = 0;
+    double lastTapTime_ = -1e9;
+    Point lastTapPos_;
+    bool tapPaired_ = false; // the touch down now made a double press: its tap pairs with nothing more
+    bool pointerFromTouch_ = false;
     std::function<double()> clock_; // milliseconds; the steady clock unless a test sets it
 
     int entryDepth_ = 0;

@@ -116,8 +116,9 @@ Widget* hitTestRecursive(Widget& w, float x, float y, float ox, float oy) {
 }
 
 PointerEvent pointerEvent(PointerAction action, Point local, int button, float delta, bool shift, bool alt,
-                          bool ctrl) {
+                          bool ctrl, bool fromTouch = false) {
     PointerEvent e;
+    e.fromTouch = fromTouch;
     e.action = action;
     e.x = local.x;
     e.y = local.y;
@@ -212,9 +213,22 @@ void Root::event(const Event& e) {
     case EventType::FocusOut:
         windowActive_ = false;
         dismissTooltip();
+        endAllTouches(); // the window will not see those fingers lift
         cancelPress();
         break;
-    default: // touch input has no recogniser on this platform
+    case EventType::TouchBegin:
+        touch(TouchPhase::Begin, e.touchId, x, y, nowMs());
+        break;
+    case EventType::TouchMove:
+        touch(TouchPhase::Move, e.touchId, x, y, nowMs());
+        break;
+    case EventType::TouchEnd:
+        touch(TouchPhase::End, e.touchId, x, y, nowMs());
+        break;
+    case EventType::TouchCancel:
+        touch(TouchPhase::Cancel, e.touchId, x, y, nowMs());
+        break;
+    default:
         break;
     }
 }
@@ -251,8 +265,8 @@ void Root::dispatchPointer(PointerAction action, float x, float y, int button, f
                            bool alt, bool ctrl) {
     EntryScope scope(*this);
     if (popup_) {
-        pointerToPopup(
-            pointerEvent(action, Point{x - popupRect_.x, y - popupRect_.y}, button, delta, shift, alt, ctrl));
+        pointerToPopup(pointerEvent(action, Point{x - popupRect_.x, y - popupRect_.y}, button, delta, shift,
+                                    alt, ctrl, pointerFromTouch_));
         return;
     }
     // A captured widget that was hidden or disabled since its press lets go without hearing of it.
@@ -281,8 +295,8 @@ void Root::dispatchPointer(PointerAction action, float x, float y, int button, f
         pressTarget_ = target;
     }
 
-    const bool handled =
-        target->onPointer(pointerEvent(action, localTo(*target, x, y), button, delta, shift, alt, ctrl));
+    const bool handled = target->onPointer(
+        pointerEvent(action, localTo(*target, x, y), button, delta, shift, alt, ctrl, pointerFromTouch_));
     if (!holds(*target)) {
         if (action == PointerAction::Release)
             pressTarget_ = nullptr;

@@ -50,6 +50,7 @@ void Root::tick(double nowMs) {
         return;
     EntryScope scope(*this);
     ParamList::dispatchAllPendingUi();
+    longPressWhenDue(nowMs);
     const double last = lastTick_;
     runWidgetTicks(nowMs);
     // A clock that went back fades nothing this turn.

@@ -46,8 +46,15 @@ struct Desk {
     }
 };
 
+// Four rows, 104 units high, that log what reaches them.
 class Popover : public Popup {
 public:
+    Popover() : Popup(std::vector<Item>(4, row()), nullptr) {}
+    static Item row() {
+        Item i;
+        i.label = Text("row");
+        return i;
+    }
     Log* log = nullptr;
     bool onPointer(const PointerEvent& e) override {
         log->push_back(std::string("popup ") + actionName(e.action) + " " + std::to_string(int(e.x)) + "," +
@@ -293,7 +300,7 @@ TEST(RootInput, AnOpenPopupTakesEveryKeyAndPointerAction) {
     k.d.root->setFocus(k.field);
     auto p = std::make_unique<Popover>();
     p->log = &k.log;
-    k.d.root->showPopup(std::move(p), Rect{300, 300, 100, 80});
+    k.d.root->showPopup(std::move(p), Rect{300, 280, 100, 20}); // shown at (300, 300) below its anchor
     k.log.clear();
     k.d.key(EventKey::Down);
     k.d.press(310, 320);

@@ -214,6 +214,7 @@ TEST(RootPaint, DropHighlightFillsAndStrokesTheTarget) {
 TEST(RootPaint, PopupIsPaintedAtItsRectAboveEverything) {
     class Panel : public Popup {
     public:
+        Panel() : Popup(std::vector<Item>{}, nullptr) {}
         void paint(Canvas& c, const Theme&) override {
             c.current().setFillStyle(raster::Style(0xff00ff00u));
             c.current().fillRect(c.originX, c.originY, 20, 20);
@@ -222,7 +223,8 @@ TEST(RootPaint, PopupIsPaintedAtItsRectAboveEverything) {
     };
     Scene s;
     s.add("w", {0, 0, 900, 660});
-    s.root->showPopup(std::make_unique<Panel>(), Rect{300, 200, 20, 20});
+    // Shown below its anchor.
+    s.root->showPopup(std::make_unique<Panel>(), Rect{300, 180, 20, 20});
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(310, 210), 0xff00ff00u);

@@ -47,6 +47,7 @@ struct Hover {
 
 class EmptyPopup : public Popup {
 public:
+    EmptyPopup() : Popup(std::vector<Item>{}, nullptr) {}
     void paint(Canvas&, const Theme&) override {}
     AccessInfo access() const override { return {}; }
 };
