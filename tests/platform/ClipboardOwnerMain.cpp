@@ -3,6 +3,11 @@
 
 #include "platform/mac/Mac.h"
 
+// libdbus, which SDL talks to for input methods, keeps a buffer after its shutdown: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
