@@ -612,4 +612,35 @@ bool pushDrop(uint32_t window, bool file, const std::string& data) {
     return push(complete);
 }
 
+bool pushText(uint32_t window, const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window;
+    if (utf8.size() >= sizeof e.text.text)
+        return false;
+    std::memcpy(e.text.text, utf8.data(), utf8.size());
+    return push(e);
+}
+
+bool pushComposition(uint32_t window, const std::string& utf8, int32_t start, int32_t length) {
+    SDL_Event e{};
+    if (utf8.size() < sizeof e.edit.text) {
+        e.type = SDL_TEXTEDITING;
+        e.edit.windowID = window;
+        std::memcpy(e.edit.text, utf8.data(), utf8.size());
+        e.edit.start = start;
+        e.edit.length = length;
+        return push(e);
+    }
+    e.type = SDL_TEXTEDITING_EXT;
+    e.editExt.windowID = window;
+    e.editExt.text = SDL_strdup(utf8.c_str()); // the receiver frees it
+    e.editExt.start = start;
+    e.editExt.length = length;
+    if (push(e))
+        return true;
+    SDL_free(e.editExt.text);
+    return false;
+}
+
 } // namespace host::sdl

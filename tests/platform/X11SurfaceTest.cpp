@@ -388,24 +388,68 @@ TEST_F(X11SurfaceTest, HeldKeysCarryTheRepeatFlagAndShortcutsUseUsPositions) {
     }
 }
 
+TEST_F(X11SurfaceTest, TextFollowsItsKeyAndTextWithoutKeyArrivesAtOnce) {
+    openWindow(200, 150);
+    const uint32_t id = windowId();
+    const std::string longComposition = "\xE3\x81\x8B\xE3\x81\x8D\xE3\x81\x8F\xE3\x81\x91\xE3\x81\x93"
+                                        "\xE3\x81\x95\xE3\x81\x97\xE3\x81\x99\xE3\x81\x9B\xE3\x81\x9D"
+                                        "\xE3\x81\x9F\xE3\x81\xA1"; // twelve kana, 36 bytes
+    struct Case {
+        const char* name;
+        std::function<bool()> push;
+        std::vector<std::pair<Kind, uint32_t>> want; // kind and key, code point or cursor begin
+    } cases[] = {
+        {"key then its text",
+         [&] { return host::sdl::pushKey(id, 4, 'a', 0, true, false) && host::sdl::pushText(id, "a"); },
+         {{Kind::KeyPress, 'a'}, {Kind::Text, 'a'}}},
+        {"space types one blank",
+         [&] { return host::sdl::pushKey(id, 44, ' ', 0, true, false) && host::sdl::pushText(id, " "); },
+         {{Kind::KeyPress, Key::Space}}},
+        {"shortcut types nothing",
+         [&] {
+             return host::sdl::pushKey(id, 46, '=', host::flag::Control, true, false) &&
+                    host::sdl::pushText(id, "=");
+         },
+         {{Kind::KeyPress, '='}}},
+        {"commit without key",
+         [&] { return host::sdl::pushText(id, "\xE6\x97\xA5"); },
+         {{Kind::Text, 0x65E5}}},
+        {"long composition whole, cursor in bytes",
+         [&] { return host::sdl::pushComposition(id, longComposition, 11, 0); },
+         {{Kind::Preedit, 33}}},
+    };
+    int marker = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        ASSERT_TRUE(c.push());
+        settle(++marker, 11); // a fresh position each time, so the move is reported
+        std::vector<std::pair<Kind, uint32_t>> got;
+        for (const auto& e : events) {
+            if (e.kind == Kind::KeyPress)
+                got.emplace_back(e.kind, e.key);
+            else if (e.kind == Kind::Text)
+                got.emplace_back(e.kind, e.codepoint);
+            else if (e.kind == Kind::Preedit) {
+                got.emplace_back(e.kind, uint32_t(e.x));
+                EXPECT_EQ(e.text, longComposition);
+            }
+        }
+        EXPECT_EQ(got, c.want);
+    }
+}
+
 TEST(X11ClipboardManager, CopiedTextOutlivesTheProgram) {
-    // No host in this process: the program runs in a child of its own, which must not share a connection.
     kel::test::Xvfb server;
     ASSERT_TRUE(server.running());
     kel::test::ClipboardManager manager;
     ASSERT_TRUE(manager.running());
     const std::string text = "kept after exit \xE2\x9C\x93";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // A program of its own: the default host, which hands the clipboard over when the program ends.
-        host::install(nullptr);
-        const bool ok = kel::mac::clipboardSet(text);
-        std::exit(ok ? 0 : 3);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // A program of its own (a fresh process, not a fork of this threaded one) that ends after copying.
+    Child program({KEL_CLIPBOARD_OWNER, text});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(waitUntil([&] { return program.poll(); }, [] {}));
+    EXPECT_EQ(program.exitCode, 0);
     EXPECT_TRUE(manager.saved());
     EXPECT_EQ(run({"xclip", "-o", "-selection", "clipboard"}).value_or("<failed>"), text);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +40,7 @@ public:
             return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::dup2(in[0], 0);
             ::dup2(out[1], 1);
             const int devnull = ::open("/dev/null", O_WRONLY);
@@ -124,7 +126,9 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(fds[0]);
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlives a test that crashed
             const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 1);
             ::dup2(devnull, 2);
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
