@@ -7,7 +7,7 @@
 #include "draw/Zoom.h"
 #include "platform/host/FakeHost.h"
 #include "platform/mac/Mac.h"
-#include "tests/ui/SampleTree.h"
+#include "tests/support/SampleTree.h"
 
 #include <gtest/gtest.h>
 

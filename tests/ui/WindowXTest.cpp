@@ -10,7 +10,7 @@
 #include "base/SettingsFile.h"
 #include "draw/Zoom.h"
 #include "platform/host/Host.h"
-#include "tests/ui/SampleTree.h"
+#include "tests/support/SampleTree.h"
 
 #include <gtest/gtest.h>
 
