@@ -244,7 +244,8 @@ std::string withZoomEntry(const std::string& text, int setting) {
 
 FileText readFile(const std::string& path) {
     FileText result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe in the file's place cannot stall the program; only a regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.exists = errno != ENOENT && errno != ENOTDIR;
         if (!result.exists)
@@ -252,6 +253,11 @@ FileText readFile(const std::string& path) {
         return result;
     }
     result.exists = true;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return result;
+    }
     std::string text;
     char buffer[65536];
     for (;;) {

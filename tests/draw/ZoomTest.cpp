@@ -429,6 +429,17 @@ TEST(Zoom, LeavesAnUnreadableFileAlone) {
         EXPECT_TRUE(fs::is_directory(folder.file));
         EXPECT_FALSE(fs::exists(folder.settings / "plugins.settings.tmp"));
     });
+    // A pipe in the file's place is neither waited on nor replaced.
+    isolated([] {
+        Folder folder;
+        folder.use(nullptr);
+        fs::create_directories(folder.settings);
+        ASSERT_EQ(mkfifo(folder.file.c_str(), 0644), 0);
+        EXPECT_EQ(zoom::setting(), 0);
+        zoom::setSetting(175, true);
+        EXPECT_EQ(zoom::setting(), 175);
+        EXPECT_TRUE(fs::is_fifo(folder.file));
+    });
 }
 
 TEST(Zoom, WriteFailureLeavesTheOldFile) {

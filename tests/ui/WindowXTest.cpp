@@ -30,6 +30,11 @@
 #include <unistd.h>
 #include <vector>
 
+// libdbus, which SDL talks to for input methods, keeps a buffer after its shutdown: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
