@@ -33,6 +33,9 @@ public:
     // Connects every hardware source, also those added later; the number of hardware sources, -1 when
     // stopped.
     int connectHardware();
+    // True while a source is connected and the system still lists it; false once it was unplugged, even
+    // when a source of the same name came back (a device plugged in again is a new source).
+    bool sourcePresent() const;
     static std::vector<Source> listSources();
 
     // Called once per packet on the MIDI system's thread: (steady-clock nanoseconds, bytes, length).

@@ -29,6 +29,8 @@ public:
     bool open(const std::string& name);
     void close();
     bool isOpen() const { return opened; }
+    // Open and its source still there; false after the source was unplugged, also once it is back.
+    bool sourcePresent() const { return opened && input->sourcePresent(); }
     // Every source, hardware first, otherwise in the system's order.
     static std::vector<MidiDevice> list();
 

@@ -136,6 +136,30 @@ TEST_F(MidiPortTest, UnpluggedSourceIsForgottenAndNotReconnected) {
     EXPECT_TRUE(system->disconnects().empty()) << "the removed source is not disconnected again";
 }
 
+// A device plugged in again is a new source of the same name: the open port notices that its own source is
+// gone and stays so until it is opened again.
+TEST_F(MidiPortTest, KnowsWhetherItsSourceIsStillThere) {
+    kelspende::MidiPort port;
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    EXPECT_FALSE(port.sourcePresent()) << "not open";
+    ASSERT_TRUE(port.open("Keys"));
+    EXPECT_TRUE(port.sourcePresent());
+    system->removeSource(keys);
+    EXPECT_FALSE(port.sourcePresent());
+    const MidiObject again = system->addSource({"Keys", true, false});
+    system->flush();
+    EXPECT_FALSE(port.sourcePresent()) << "the same name is not the same source";
+    collect(port);
+    ASSERT_TRUE(port.open("Keys"));
+    EXPECT_TRUE(port.sourcePresent());
+    system->send(again, {0xB0, 1, 2});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0xB0, 1, 2}}));
+    ASSERT_TRUE(port.open(""));
+    EXPECT_FALSE(port.sourcePresent()) << "open with nothing connected";
+    port.close();
+    EXPECT_FALSE(port.sourcePresent());
+}
+
 TEST_F(MidiPortTest, SkipsASourceThatRefusesForTheNextOfTheSameName) {
     const MidiObject broken = system->addSource({"Keys", true, true});
     const MidiObject good = system->addSource({"Keys", true, false});
