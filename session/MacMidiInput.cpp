@@ -163,6 +163,16 @@ bool MacMidiInput::sourcePresent() const {
     });
 }
 
+bool MacMidiInput::systemAvailable(const std::string& clientName) {
+    const std::shared_ptr<host::MidiSystem> system = host::midiSystem();
+    const host::MidiObject client =
+        system->createClient(clientName, [](host::MidiNotification, host::MidiObject) {});
+    if (client == 0)
+        return false;
+    system->disposeClient(client);
+    return true;
+}
+
 std::vector<MacMidiInput::Source> MacMidiInput::listSources() {
     std::vector<Source> list;
     const std::shared_ptr<host::MidiSystem> system = host::midiSystem();

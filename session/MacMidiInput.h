@@ -37,6 +37,8 @@ public:
     // when a source of the same name came back (a device plugged in again is a new source).
     bool sourcePresent() const;
     static std::vector<Source> listSources();
+    // Whether the MIDI system lets this program make a client at all (a sequencer exists and may be used).
+    static bool systemAvailable(const std::string& clientName);
 
     // Called once per packet on the MIDI system's thread: (steady-clock nanoseconds, bytes, length).
     std::function<void(long long steadyNs, const unsigned char* bytes, int length)> onPacket;

@@ -33,6 +33,8 @@ public:
     bool sourcePresent() const { return opened && input->sourcePresent(); }
     // Every source, hardware first, otherwise in the system's order.
     static std::vector<MidiDevice> list();
+    // False when the MIDI system cannot be reached (no sequencer, no permission).
+    static bool systemAvailable();
 
     std::unique_ptr<kel::standalone::MacMidiInput> input;
     // MIDI thread: the bytes of one packet.

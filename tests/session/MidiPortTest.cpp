@@ -67,6 +67,18 @@ std::vector<std::string> names(const std::vector<kelspende::MidiDevice>& devices
     return out;
 }
 
+// A system that refuses every client, as a sequencer does without permission.
+class RefusingSystem : public host::ScriptedMidiSystem {
+public:
+    MidiObject createClient(const std::string&, NotifyFn) override { return 0; }
+};
+
+TEST_F(MidiPortTest, KnowsWhetherTheSystemCanBeReached) {
+    EXPECT_TRUE(kelspende::MidiPort::systemAvailable());
+    host::installMidiSystem(std::make_shared<RefusingSystem>());
+    EXPECT_FALSE(kelspende::MidiPort::systemAvailable());
+}
+
 TEST_F(MidiPortTest, ListsHardwareFirstInAStableOrder) {
     system->addSource({"IAC Bus 1", false, false});
     system->addSource({"Keys 61", true, false});
@@ -293,6 +305,7 @@ TEST(MidiPortAlsa, WithoutASequencerListIsEmptyAndOpenFails) {
     host::installMidiSystem(host::makeAlsaMidiSystem());
     kelspende::MidiPort port;
     EXPECT_TRUE(kelspende::MidiPort::list().empty());
+    EXPECT_FALSE(kelspende::MidiPort::systemAvailable());
     EXPECT_FALSE(port.open("Keys 61"));
     EXPECT_FALSE(port.open(""));
     EXPECT_FALSE(port.isOpen());
