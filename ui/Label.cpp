@@ -25,7 +25,7 @@ bool Label::paused() const {
     const Root* root = findRoot();
     if (root == nullptr)
         return false;
-    return !root->windowActive || (root->hoverWidget != nullptr && isWithin(root->hoverWidget, this));
+    return !root->windowActive() || (root->hoverWidget() != nullptr && isWithin(root->hoverWidget(), this));
 }
 
 void Label::tick(double dtMs) {

@@ -5,6 +5,7 @@
 #include "draw/Font.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
+#include "tests/ui/RootProbe.h"
 
 #include <memory>
 #include <optional>
@@ -41,11 +42,8 @@ public:
     W& widget() { return *self; }
 
     // Clears the Root's dirty list; repainted() then tells whether anything asked for a repaint since.
-    void forgetRepaints() {
-        root->dirty.clear();
-        root->dirtyBounds = kel::Rect{0, 0, 0, 0};
-    }
-    bool repainted() const { return !root->dirty.empty(); }
+    void forgetRepaints() { kel::RootProbe::settle(*root); }
+    bool repainted() const { return !root->dirty().empty(); }
 
     std::unique_ptr<kel::Root> root;
     std::string clipboard;

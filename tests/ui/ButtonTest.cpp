@@ -103,7 +103,7 @@ TEST(Button, HiddenOrDisabledIgnoresKeysAndPressesAlsoWithTheFocus) {
         kel::Widget& pageRef = *page;
         auto root = kel::test::makeRoot(std::move(page));
         root->setFocus(&button);
-        ASSERT_EQ(root->focus, &button);
+        ASSERT_EQ(root->focus(), &button);
         EXPECT_TRUE(button.onPointer(at({Press, 50, 0, true})));
         button.visible = !c.hideButton;
         button.enabled = !c.disableButton;

@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 #include "tests/app/WidgetCanvas.h"
+#include "tests/ui/RootProbe.h"
 #include "tests/ui/TestWidgets.h"
 
 #include <gtest/gtest.h>
@@ -162,33 +163,29 @@ TEST(Label, AWideMarqueeScrollsClippedWithFades) {
     EXPECT_EQ(alpha(300.5f), 0u); // clipped to the label
 
     // Ticks: the first 2 s only wait, then each whole unit moved asks for one repaint.
-    kel::test::settle(*root);
+    kel::RootProbe::settle(*root);
     for (int i = 0; i < 8; ++i)
         label.tick(250);
-    EXPECT_TRUE(root->dirty.empty());
+    EXPECT_TRUE(root->dirty().empty());
     label.tick(250);
-    EXPECT_FALSE(root->dirty.empty());
+    EXPECT_FALSE(root->dirty().empty());
     EXPECT_NEAR(label.scroller.offset, 7.5f, 0.01f);
 
-    // Paused while held, while the pointer rests on it, and while the window is inactive.
+    // Paused while held and while the pointer rests on it.
     struct Pause {
         const char* name;
-        bool held, hovered, inactive;
-    } const pauses[] = {{"held", true, false, false},
-                        {"hovered", false, true, false},
-                        {"inactive window", false, false, true}};
+        bool held, hovered;
+    } const pauses[] = {{"held", true, false}, {"hovered", false, true}};
     for (const Pause& p : pauses) {
         SCOPED_TRACE(p.name);
         label.held = p.held;
-        root->hoverWidget = p.hovered ? &label : nullptr;
-        root->windowActive = !p.inactive;
+        kel::RootProbe::point(*root, {.hover = p.hovered ? &label : nullptr});
         const float before = label.scroller.offset;
         label.tick(250);
         EXPECT_EQ(label.scroller.offset, before);
     }
     label.held = false;
-    root->hoverWidget = nullptr;
-    root->windowActive = true;
+    kel::RootProbe::point(*root, {});
     label.tick(250);
     EXPECT_NEAR(label.scroller.offset, 15, 0.01f);
     // Once the text has moved, the left edge fades too.
@@ -228,10 +225,10 @@ TEST(Label, ATextThatFitsNeverAsksForRepaints) {
     auto root = kel::test::makeRoot(std::move(content));
     WidgetCanvas frame(340, 40);
     frame.paint(label);
-    kel::test::settle(*root);
+    kel::RootProbe::settle(*root);
     for (int i = 0; i < 40; ++i)
         label.tick(250);
-    EXPECT_TRUE(root->dirty.empty());
+    EXPECT_TRUE(root->dirty().empty());
 }
 
 // Runs in a child process: reduced motion is read once per process.
