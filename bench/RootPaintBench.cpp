@@ -4,8 +4,8 @@
 // in the same run, the median full frame and the ratio to it. Goals: full frame at scale 2 within 8 ms,
 // one small damage within 1 ms.
 
+#include "tests/support/SampleTree.h"
 #include "tests/ui/RootProbe.h"
-#include "tests/ui/SampleTree.h"
 
 #include <benchmark/benchmark.h>
 

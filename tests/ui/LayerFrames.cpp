@@ -5,7 +5,7 @@
 //   them,
 //                                                      printing "frame N other=L layer=L pixels=P largest=D"
 
-#include "SampleTree.h"
+#include "tests/support/SampleTree.h"
 
 #include <algorithm>
 #include <cstdint>
