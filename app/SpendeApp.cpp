@@ -124,7 +124,7 @@ void SpendeApp::showPage(std::int32_t p) {
 
 void SpendeApp::dropHiddenFocus() {
     kel::Root* root = findRoot();
-    if (root && root->focus && !kel::isShowing(*root->focus))
+    if (root && root->focus() && !kel::isShowing(*root->focus()))
         root->setFocus(nullptr);
 }
 

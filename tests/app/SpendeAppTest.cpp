@@ -578,9 +578,9 @@ TEST_F(Wizard, APageSwitchDropsTheFocusOfAWidgetItHides) {
     kel::Root root(std::move(owned), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
     w->consentCheck->on = true;
     root.setFocus(w->startButton);
-    ASSERT_EQ(root.focus, w->startButton);
+    ASSERT_EQ(root.focus(), w->startButton);
     w->start();
-    EXPECT_EQ(root.focus, nullptr);
+    EXPECT_EQ(root.focus(), nullptr);
 }
 
 } // namespace
