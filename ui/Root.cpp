@@ -6,6 +6,7 @@
 #include "ui/RectMath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -69,7 +70,7 @@ Root::~Root() {
         dropFocus();
     }
     dropTarget_ = nullptr;
-    for (Widget** p : {&pressTarget_, &hoverWidget_, &tooltipWidget_})
+    for (Widget** p : {&pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_})
         if (isWithin(*p, content_.get()))
             *p = nullptr;
     std::unique_ptr<Widget> tree = std::move(content_);
@@ -88,6 +89,15 @@ float Root::uiScale() const {
     // nothing of it shows, so any positive scale serves.
     const float s = baseSize_.w > 0 ? float(pixelWidth_) / baseSize_.w : 1.0f;
     return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
+double Root::nowMs() const {
+    if (clock_)
+        return clock_();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count()) /
+           1e6;
 }
 
 float Root::lowestScale() const {
@@ -300,6 +310,7 @@ void Root::showPopup(std::unique_ptr<Popup> p, Rect at) {
     if (!p)
         return;
     EntryScope scope(*this);
+    dismissTooltip();
     closePopup();
     popup_ = std::move(p);
     popup_->root_ = this;
@@ -337,8 +348,8 @@ void Root::releaseSubtree(const Widget& subtree) {
     EntryScope scope(*this);
     if (isWithin(focus_, &subtree))
         setFocus(nullptr);
-    for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &panWidget_,
-                       &swipeWidget_, &touchTarget_})
+    for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_,
+                       &panWidget_, &swipeWidget_, &touchTarget_})
         if (isWithin(*p, &subtree))
             *p = nullptr;
     forgetInLayer(subtree);
