@@ -583,4 +583,35 @@ TEST_F(Wizard, APageSwitchDropsTheFocusOfAWidgetItHides) {
     EXPECT_EQ(root.focus(), nullptr);
 }
 
+TEST_F(Wizard, SpaceAndReturnAfterStartChangeNothing) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    auto owned = std::make_unique<SpendeApp>(hooks());
+    SpendeApp* w = owned.get();
+    kel::Root root(std::move(owned), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
+    root.setSize(900, 660);
+    w->consentCheck->on = true;
+    w->nameInput->onChange();
+    root.setFocus(w->startButton);
+    const auto press = [&root](kel::EventKey key) {
+        kel::Event e;
+        e.type = kel::EventType::KeyDown;
+        e.key = key;
+        root.event(e);
+        e.type = kel::EventType::KeyUp;
+        root.event(e);
+    };
+    press(kel::EventKey::Enter);
+    ASSERT_EQ(w->page, SpendeApp::CapturePage);
+    send(keys, {{0xB0, 1, 1}});
+    w->drain();
+    ASSERT_EQ(w->session.steps[0].controls.size(), 1u);
+    send(keys, {{0xB0, 2, 1}});
+    press(kel::EventKey::Space);
+    press(kel::EventKey::Enter);
+    w->drain();
+    EXPECT_EQ(w->page, SpendeApp::CapturePage);
+    EXPECT_EQ(w->session.steps[0].controls.size(), 2u)
+        << "the queued packet counts and nothing was restarted";
+}
+
 } // namespace
