@@ -1,5 +1,7 @@
 #include "app/ProgramOptions.h"
 
+#include "draw/Zoom.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +26,17 @@ std::int64_t runMsValue(const char* text) {
     if (errno == ERANGE || v <= 0)
         return 0;
     return v;
+}
+
+float chooseScale(float requested, const char* gdkScale) {
+    if (requested > 0)
+        return requested;
+    if (gdkScale) {
+        const double v = std::strtod(gdkScale, nullptr);
+        if (std::isfinite(v) && v >= 1 && v <= kMaxScale)
+            return kel::zoom::roundToQuarter(static_cast<float>(v));
+    }
+    return 1.0f;
 }
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {
