@@ -1,8 +1,11 @@
 #include "app/ReportFiles.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -11,11 +14,20 @@
 
 namespace {
 
-using kelspende::test::readFile;
-using kelspende::test::TempFolder;
-using kelspende::test::writeFile;
+using kel::test::readFile;
+using kel::test::TempFolder;
+using kel::test::writeFile;
 using kelspende::ui::reportBase;
 using kelspende::ui::saveReportFiles;
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const kel::test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(ReportFiles, JoinsFolderAndNameWithOneSeparator) {
     struct Case {
@@ -37,49 +49,50 @@ TEST(ReportFiles, JoinsFolderAndNameWithOneSeparator) {
 
 TEST(ReportFiles, WritesBothFilesAndLeavesNothingElse) {
     TempFolder folder;
-    const std::string base = reportBase(folder.path, "kel-controller-spende-Keys-2024-05-01");
+    const std::string base = reportBase(folder.path().string(), "kel-controller-spende-Keys-2024-05-01");
     ASSERT_TRUE(saveReportFiles(base, "{\"a\": 1}\n", "text\n"));
     EXPECT_EQ(readFile(base + ".json"), "{\"a\": 1}\n");
     EXPECT_EQ(readFile(base + ".txt"), "text\n");
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"kel-controller-spende-Keys-2024-05-01.json",
-                                                        "kel-controller-spende-Keys-2024-05-01.txt"}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"kel-controller-spende-Keys-2024-05-01.json",
+                                                         "kel-controller-spende-Keys-2024-05-01.txt"}));
 }
 
 TEST(ReportFiles, SavingTwiceReplacesBothFiles) {
     TempFolder folder;
-    const std::string base = reportBase(folder.path, "r");
+    const std::string base = reportBase(folder.path().string(), "r");
     ASSERT_TRUE(saveReportFiles(base, std::string(5000, 'j'), std::string(7000, 't')));
     ASSERT_TRUE(saveReportFiles(base, "second json", "second text"));
     EXPECT_EQ(readFile(base + ".json"), "second json");
     EXPECT_EQ(readFile(base + ".txt"), "second text");
-    EXPECT_EQ(folder.names().size(), 2u);
+    EXPECT_EQ(namesIn(folder).size(), 2u);
 }
 
 TEST(ReportFiles, AFolderThatCannotBeWrittenChangesNothing) {
     TempFolder folder;
-    writeFile(folder.path + "/plain-file", "x");
-    const std::string missing = reportBase(folder.path + "/no-such-folder", "r");
+    writeFile(folder.path().string() + "/plain-file", "x");
+    const std::string missing = reportBase(folder.path().string() + "/no-such-folder", "r");
     EXPECT_FALSE(saveReportFiles(missing, "j", "t"));
-    EXPECT_FALSE(saveReportFiles(reportBase(folder.path + "/plain-file", "r"), "j", "t"));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"plain-file"}));
+    EXPECT_FALSE(saveReportFiles(reportBase(folder.path().string() + "/plain-file", "r"), "j", "t"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"plain-file"}));
 }
 
 TEST(ReportFiles, AReadOnlyFolderKeepsItsFiles) {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the super-user";
     TempFolder locked;
-    writeFile(locked.path + "/r.json", "old json");
-    std::filesystem::permissions(locked.path,
+    writeFile(locked.path().string() + "/r.json", "old json");
+    std::filesystem::permissions(locked.path().string(),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(saveReportFiles(reportBase(locked.path, "r"), "j", "t"));
-    EXPECT_EQ(readFile(locked.path + "/r.json"), "old json");
+    EXPECT_FALSE(saveReportFiles(reportBase(locked.path().string(), "r"), "j", "t"));
+    EXPECT_EQ(readFile(locked.path().string() + "/r.json"), "old json");
+    std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_all);
 }
 
 // A failed write of the second file (the file size limit stands in for a full disk) must leave both earlier
 // files as they were and no temporary behind. Runs in a child so that the limit binds nobody else.
 TEST(ReportFiles, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {
     TempFolder folder;
-    const std::string base = reportBase(folder.path, "r");
+    const std::string base = reportBase(folder.path().string(), "r");
     writeFile(base + ".json", "old json");
     writeFile(base + ".txt", "old text");
     const pid_t child = fork();
@@ -97,7 +110,7 @@ TEST(ReportFiles, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
     EXPECT_EQ(readFile(base + ".json"), "old json");
     EXPECT_EQ(readFile(base + ".txt"), "old text");
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"r.json", "r.txt"}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
 }
 
 } // namespace

@@ -17,22 +17,34 @@
 #include "session/MailLink.h"
 #include "ui/Root.h"
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <filesystem>
 
 namespace {
 
 using host::MidiObject;
+using kel::test::readFile;
+using kel::test::TempFolder;
 using kelspende::Family;
 using kelspende::Session;
-using kelspende::test::readFile;
-using kelspende::test::TempFolder;
 using kelspende::ui::AppHooks;
 using kelspende::ui::SpendeApp;
 using Bytes = std::vector<uint8_t>;
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const kel::test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class Wizard : public ::testing::Test {
 protected:
@@ -52,7 +64,7 @@ protected:
             opened.push_back(link);
             return openWorks;
         };
-        h.saveDir = folder.path;
+        h.saveDir = folder.path().string();
         return h;
     }
     SpendeApp& make(AppHooks h) {
@@ -460,7 +472,9 @@ protected:
         for (int i = 0; i < 5; ++i)
             app->advanceStep(false);
     }
-    std::string base() const { return folder.path + "/kel-controller-spende-My_Synth_2000-2024-05-01"; }
+    std::string base() const {
+        return folder.path().string() + "/kel-controller-spende-My_Synth_2000-2024-05-01";
+    }
     kelspende::ui::Tone tone() const { return app->sendStatusLine->tone; }
     // Enough controls that the readable report no longer fits into a mail link.
     void fillKnobs() {
@@ -485,18 +499,18 @@ TEST_F(WizardSend, SavesBothFilesTwice) {
     app->session.firmware = "2.0";
     ASSERT_TRUE(app->saveFiles());
     EXPECT_EQ(readFile(base() + ".txt"), app->session.text()) << "the second save overwrites";
-    EXPECT_EQ(folder.names().size(), 2u);
+    EXPECT_EQ(namesIn(folder).size(), 2u);
 }
 
 TEST_F(WizardSend, AFolderWithATrailingSeparatorGivesTheSamePaths) {
-    app->hooks.saveDir = folder.path + "/";
+    app->hooks.saveDir = folder.path().string() + "/";
     ASSERT_TRUE(app->saveFiles());
     EXPECT_EQ(app->savedPath, base() + ".json");
 }
 
 TEST_F(WizardSend, AFailedSaveSaysSoAndKeepsNoPath) {
     ASSERT_TRUE(app->saveFiles());
-    app->hooks.saveDir = folder.path + "/missing";
+    app->hooks.saveDir = folder.path().string() + "/missing";
     EXPECT_FALSE(app->saveFiles());
     EXPECT_EQ(app->savedPath, "");
     EXPECT_EQ(app->sendStatus, "The file could not be saved.");
@@ -507,10 +521,10 @@ TEST_F(WizardSend, OneBaseNameForBothFilesEvenAcrossMidnight) {
     int calls = 0;
     app->session.dateProvider = [&calls] { return calls++ == 0 ? "2024-05-01" : "2024-05-02"; };
     ASSERT_TRUE(app->saveFiles());
-    const auto names = folder.names();
+    const auto names = namesIn(folder);
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].substr(0, names[0].size() - 5), names[1].substr(0, names[1].size() - 4));
-    EXPECT_EQ(app->savedPath, folder.path + "/" + names[0]);
+    EXPECT_EQ(app->savedPath, folder.path().string() + "/" + names[0]);
 }
 
 TEST_F(WizardSend, AShortReportGoesIntoTheMailLinkWithoutSaving) {
@@ -518,7 +532,7 @@ TEST_F(WizardSend, AShortReportGoesIntoTheMailLinkWithoutSaving) {
     app->sendMail();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u);
-    EXPECT_TRUE(folder.names().empty());
+    EXPECT_TRUE(namesIn(folder).empty());
     EXPECT_EQ(app->savedPath, "earlier");
     EXPECT_EQ(
         app->sendStatus,
@@ -531,7 +545,7 @@ TEST_F(WizardSend, ATooLongReportIsSavedAndTheLinkAsksToAttachIt) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_LE(opened[0].size(), kelspende::kMailLinkLimit);
     EXPECT_NE(opened[0].find("kel-controller-spende-My_Synth_2000-2024-05-01.json"), std::string::npos);
-    EXPECT_EQ(folder.names().size(), 2u);
+    EXPECT_EQ(namesIn(folder).size(), 2u);
     EXPECT_EQ(app->sendStatus, "The text is too long for a mail link. Saved " + base() +
                                    ".json. Attach that file to the mail that opens.");
     EXPECT_EQ(tone(), kelspende::ui::Tone::Accent);
@@ -539,7 +553,7 @@ TEST_F(WizardSend, ATooLongReportIsSavedAndTheLinkAsksToAttachIt) {
 
 TEST_F(WizardSend, ATooLongReportThatCannotBeSavedStillOpensTheMail) {
     fillKnobs();
-    app->hooks.saveDir = folder.path + "/missing";
+    app->hooks.saveDir = folder.path().string() + "/missing";
     app->sendMail();
     EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(app->sendStatus, "The file could not be saved.");

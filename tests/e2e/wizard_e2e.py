@@ -19,7 +19,6 @@ import zlib
 
 PROGRAM, ORACLE, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 SEND_CLOSE = os.environ.get("KEL_SEND_CLOSE", "")
-TITLE = "Kelvara Controller Donation"
 DEADLINE = 10.0
 
 # Theme and widget colours the screen checks look for (0xRRGGBB).
@@ -135,7 +134,8 @@ class Wizard:
     def find_window(self):
         if self.process.poll() is not None:
             raise Failure("the program ended early: " + self.process.stderr.read())
-        found = run(["xdotool", "search", "--name", "^" + TITLE + "$"]).stdout.split()
+        # The title follows the interface language; the process id does not.
+        found = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
         return found[0] if found else None
 
     def send(self, *lines):
@@ -246,6 +246,8 @@ WHEELS = ["e0 00 40", "e0 7f 7f", "e0 00 00", "b0 01 30"]
 def capture_case():
     w = Wizard(["hardware Kelvara K61: Port 1"])
     try:
+        title = run(["xdotool", "getwindowname", w.window]).stdout
+        check(title == "Kelvara Controller Donation\n", "window title %r" % title)
         w.start_capture()
         moves = ["device Kelvara K61"]
         for packets, chips, move in ((KNOBS, 4, "next"), (FADERS, 2, "next"), (PADS, 3, "next"),
