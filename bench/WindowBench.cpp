@@ -4,7 +4,7 @@
 // the present path's floor: one memcpy of the whole 1800 x 1320 frame.
 
 #include "platform/host/FakeHost.h"
-#include "tests/ui/SampleTree.h"
+#include "tests/support/SampleTree.h"
 #include "ui/Window.h"
 
 #include <benchmark/benchmark.h>
