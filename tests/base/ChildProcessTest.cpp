@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sstream>
@@ -97,9 +98,16 @@ TEST(ChildProcess, KillsACommandThatOutlivesItsLimitWithAllItStarted) {
     const kel::test::TempFolder folder("child");
     ASSERT_FALSE(folder.path().empty());
     const std::string pidFile = (folder / "pid").string();
+    // The limit leaves a loaded machine ample time to start the shell and write the file (whole, by a
+    // rename).
+    constexpr int kLimitMs = 2000;
     const auto start = Clock::now();
-    EXPECT_EQ(firstLine({"/bin/sh", "-c", "sleep 30 & echo $! > '" + pidFile + "'; sleep 30"}, 300), "");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(firstLine({"/bin/sh", "-c",
+                         "sleep 30 & echo $! > '" + pidFile + ".tmp'; mv '" + pidFile + ".tmp' '" + pidFile +
+                             "'; sleep 30"},
+                        kLimitMs),
+              "");
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kLimitMs + 10000)) << "not the shell's 30 s";
     const pid_t background = std::atoi(readFile(pidFile).c_str());
     ASSERT_GT(background, 0);
     // The background sleep was in the command's group: killed, and reaped by init once its shell is gone.
@@ -136,16 +144,19 @@ TEST(ChildProcess, ADetachedProgramRunsOnAfterTheCallAndIsNotOurChild) {
     ASSERT_GE(null, 0);
     ASSERT_EQ(::dup2(null, 200), 200);
     ::close(null);
-    const auto start = Clock::now();
+    const std::string gate = (folder / "gate").string();
     // Lines: the session of the program, then ours (field 6 of /proc/<pid>/stat), then its descriptors. Only
     // external commands are redirected, so the shell itself opens nothing while it is looked at.
     const std::string session = "set -- $(cat /proc/$1/stat); echo $6";
     ASSERT_TRUE(kel::child::startDetached(
         {"/bin/sh", "-c",
-         "sleep 0.3; /bin/sh -c '" + session + "' x $$ > '" + tmp + "'; /bin/sh -c '" + session + "' x " +
-             std::to_string(::getpid()) + " >> '" + tmp + "'; /bin/ls /proc/$$/fd >> '" + tmp +
-             "'; /bin/mv '" + tmp + "' '" + done + "'"}));
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(300)) << "the call does not wait for it";
+         "while [ ! -e '" + gate + "' ]; do sleep 0.01; done; /bin/sh -c '" + session + "' x $$ > '" + tmp +
+             "'; /bin/sh -c '" + session + "' x " + std::to_string(::getpid()) + " >> '" + tmp +
+             "'; /bin/ls /proc/$$/fd >> '" + tmp + "'; /bin/mv '" + tmp + "' '" + done + "'"}));
+    // The program waits for the gate, so the call has returned without waiting for it.
+    std::FILE* opened = std::fopen(gate.c_str(), "w");
+    ASSERT_NE(opened, nullptr);
+    std::fclose(opened);
     ::close(200);
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "it is not our child";
