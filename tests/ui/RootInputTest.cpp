@@ -642,3 +642,34 @@ TEST(RootInput, WidgetsRemovedFromTheirHandlersAreNotTouchedAgain) {
         EXPECT_EQ(RootProbe::pointers(*k.d.root).press, nullptr);
     }
 }
+
+TEST(RootInput, LosingTheWindowEndsAGripDrag) {
+    Driver d(std::make_unique<Recorder>("top"));
+    d.root = makeRoot(std::make_unique<Recorder>("top"), {900, 660}, 0.5f, 2);
+    d.press(890, 650);
+    d.window(EventType::FocusOut);
+    d.move(1790, 1310); // no button is held any more: this must not resize
+    int w = 0, h = 0;
+    d.root->size(w, h);
+    EXPECT_EQ(w, 900);
+    EXPECT_FALSE(d.root->windowActive());
+}
+
+TEST(RootInput, ARootWithoutContentTakesEveryEventQuietly) {
+    Root root(nullptr, Size{100, 50}, nullptr, 1, 1);
+    for (EventType type : {EventType::Press, EventType::Release, EventType::Move, EventType::Wheel,
+                           EventType::KeyDown, EventType::KeyUp, EventType::Text, EventType::FocusOut}) {
+        Event e;
+        e.type = type;
+        e.character = 'a';
+        root.event(e);
+    }
+    Event tab;
+    tab.type = EventType::KeyDown;
+    tab.key = EventKey::Tab;
+    root.event(tab);
+    EXPECT_FALSE(root.keyHandled());
+    EXPECT_FALSE(root.fileDrag(FileDragPhase::Drop, {"/a"}, 1, 1));
+    EXPECT_FALSE(root.textDrag(FileDragPhase::Drop, "a", 1, 1));
+    EXPECT_EQ(root.focus(), nullptr);
+}

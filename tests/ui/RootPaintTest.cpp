@@ -464,3 +464,23 @@ TEST(RootPaint, AViewWithoutWidthOrHeightReportsFiniteDamage) {
         EXPECT_EQ(f.canvas.scale, 1.0f);
     }
 }
+
+// The paint-time labels carry each widget's place, so a widget that keeps moving makes a new label at every
+// paint: the table stops growing. Checked in a fresh process, where the switch is read at the first paint.
+TEST(RootPaint, WidgetTimesStopGrowingWithAWidgetThatKeepsMoving) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KEL_GUI_WIDGETTIME", "1", 1);
+            Scene s;
+            Probe& w = s.add("w", {0, 0, 4, 4});
+            Frame f(900, 660, 1);
+            for (int i = 0; i < 5000; ++i) {
+                w.setBounds(Rect{float(i % 880), float(i / 880) * 5, 4, 4});
+                s.root->paint(f.canvas);
+            }
+            const std::size_t labels = widgetTimesForReport()->size();
+            std::_Exit(labels > 1000 && labels <= 4096 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
