@@ -3,10 +3,11 @@
 // see whether the widget asked for a repaint.
 
 #include "draw/Font.h"
+#include "tests/ui/RootProbe.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
-#include "tests/ui/RootProbe.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,40 @@ public:
     // Clears the Root's dirty list; repainted() then tells whether anything asked for a repaint since.
     void forgetRepaints() { kel::RootProbe::settle(*root); }
     bool repainted() const { return !root->dirty().empty(); }
+
+    // Window events at a point local to the widget, as the window hands them to the Root.
+    void pointer(kel::EventType type, float x, float y, int button = 0, float delta = 0) {
+        const kel::Rect g = kel::globalBounds(*self);
+        kel::Event e;
+        e.type = type;
+        e.x = g.x + x;
+        e.y = g.y + y;
+        e.button = button;
+        e.delta = delta;
+        root->event(e);
+    }
+    void click(float x, float y, int button = 0) {
+        pointer(kel::EventType::Press, x, y, button);
+        pointer(kel::EventType::Release, x, y, button);
+    }
+    void keyDown(kel::EventKey key, bool shift = false, bool ctrl = false, std::uint32_t character = 0) {
+        kel::Event e;
+        e.type = kel::EventType::KeyDown;
+        e.key = key;
+        e.shift = shift;
+        e.ctrl = ctrl;
+        e.character = character;
+        root->event(e);
+    }
+    void shortcut(char c) { keyDown(kel::EventKey::None, false, true, static_cast<std::uint32_t>(c)); }
+    void type(const std::u32string& text) {
+        for (const char32_t c : text) {
+            kel::Event e;
+            e.type = kel::EventType::Text;
+            e.character = c;
+            root->event(e);
+        }
+    }
 
     std::unique_ptr<kel::Root> root;
     std::string clipboard;

@@ -186,6 +186,16 @@ TEST(Label, AWideMarqueeScrollsClippedWithFades) {
     }
     label.held = false;
     kel::RootProbe::point(*root, {});
+    // And while the window is inactive.
+    kel::Event away;
+    away.type = kel::EventType::FocusOut;
+    root->event(away);
+    const float before = label.scroller.offset;
+    label.tick(250);
+    EXPECT_EQ(label.scroller.offset, before);
+    kel::Event back;
+    back.type = kel::EventType::FocusIn;
+    root->event(back);
     label.tick(250);
     EXPECT_NEAR(label.scroller.offset, 15, 0.01f);
     // Once the text has moved, the left edge fades too.
