@@ -22,10 +22,8 @@ public:
     void setContentSize(double w, double h) override {
         s_->width = w;
         s_->height = h;
-        ++s_->sizeRequests;
         resizeImage();
     }
-    Rect contentSize() const override { return {0, 0, s_->width, s_->height}; }
     void setLimits(double minW, double minH, double maxW, double maxH) override {
         s_->minW = minW;
         s_->minH = minH;
@@ -33,7 +31,6 @@ public:
         s_->maxH = maxH;
     }
     void setResizable(bool r) override { s_->resizable = r; }
-    bool resizable() const override { return s_->resizable; }
     void setFrameTopLeft(double x, double yUp) override {
         s_->hasTopLeft = true;
         s_->centered = false;
@@ -80,8 +77,6 @@ private:
     uint32_t id_;
     std::shared_ptr<FakeWindowState> s_;
     FakeHost& owner_;
-
-    friend class host::FakeHost;
 };
 
 } // namespace
@@ -114,7 +109,6 @@ std::unique_ptr<HostWindow> FakeHost::createWindow(const WindowSpec& spec) {
     windows_[id] = state;
     auto w = std::make_unique<FakeWindow>(id, state, *this);
     w->setContentSize(spec.width, spec.height);
-    state->sizeRequests = 0;
     return w;
 }
 
@@ -126,7 +120,6 @@ std::vector<InputEvent> FakeHost::poll() {
 
 bool FakeHost::setClipboardText(const std::string& utf8) {
     clipboard = utf8;
-    ++clipboardWrites;
     return true;
 }
 

@@ -23,7 +23,6 @@ struct FakeWindowState {
     double left = 0, topUp = 0; // setFrameTopLeft, y up
     uint32_t transientFor = 0;  // id of the parent window, 0 for none
     bool shown = false, activated = false, focused = false;
-    int sizeRequests = 0; // setContentSize calls
     Rect inputRect;
     std::vector<uint32_t> pixels; // width x height, what present copied
     bool alive = true;            // false once the HostWindow was destroyed
@@ -34,7 +33,6 @@ public:
     std::deque<InputEvent> queue;
     std::vector<Screen> screenList;
     std::string clipboard;
-    int clipboardWrites = 0;
     bool noDisplay = false;
     double now = 1000;
     std::vector<uint8_t> icon;

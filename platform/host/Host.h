@@ -100,7 +100,6 @@ struct WindowSpec {
     double width = 640, height = 480; // content size in points
     bool resizable = true;
     bool utility = false; // a panel rather than a main window
-    bool dialog = false;
 };
 
 class HostWindow {
@@ -109,11 +108,9 @@ public:
     virtual uint32_t id() const = 0;
     virtual void setTitle(const std::string& utf8) = 0;
     virtual void setContentSize(double w, double h) = 0;
-    virtual Rect contentSize() const = 0; // w, h
     // Points, 0 = no limit; applied in an order the window system accepts.
     virtual void setLimits(double minW, double minH, double maxW, double maxH) = 0;
     virtual void setResizable(bool resizable) = 0;
-    virtual bool resizable() const = 0;
     // Top-left corner of the frame in screen points, y up from the bottom of the first screen.
     virtual void setFrameTopLeft(double x, double yUp) = 0;
     virtual void center() = 0;

@@ -15,6 +15,7 @@
 
 #include "platform/host/Host.h"
 #include "platform/host/KeyTable.h"
+#include "platform/host/SdlInject.h"
 #include "platform/host/XClipboard.h"
 
 #include <SDL.h>
@@ -119,11 +120,6 @@ public:
         SDL_SetWindowSize(w_, side(w), side(h));
         applyLimits();
     }
-    Rect contentSize() const override {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(w_, &w, &h);
-        return {0, 0, double(w), double(h)};
-    }
     void setLimits(double minW, double minH, double maxW, double maxH) override {
         minW_ = minW > 0 ? side(minW) : 1;
         minH_ = minH > 0 ? side(minH) : 1;
@@ -132,7 +128,6 @@ public:
         applyLimits();
     }
     void setResizable(bool r) override { SDL_SetWindowResizable(w_, r ? SDL_TRUE : SDL_FALSE); }
-    bool resizable() const override { return (SDL_GetWindowFlags(w_) & SDL_WINDOW_RESIZABLE) != 0; }
 
     void setFrameTopLeft(double x, double yUp) override {
         const Flip f = flip();
@@ -259,7 +254,7 @@ public:
             return;
         handOverClipboard();
         xclip_.reset();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit(); // the host is the only user of SDL in this program
     }
 
     std::unique_ptr<HostWindow> createWindow(const WindowSpec& spec) override {
@@ -316,8 +311,10 @@ public:
     bool setClipboardText(const std::string& utf8) override {
         if (!ready_ || SDL_SetClipboardText(utf8.c_str()) != 0)
             return false;
-        if (xclip_)
+        if (xclip_) {
+            SDL_PumpEvents(); // sends SDL's requests, so the server knows the new owner when we ask
             ownWindow_ = xclip_->owner(); // SDL's own clipboard window
+        }
         return true;
     }
 
@@ -327,7 +324,9 @@ public:
         if (!xclip_ || (ownWindow_ != 0 && xclip_->owner() == ownWindow_))
             return sdlClipboard(); // our own text: SDL reads it without asking anyone
         // SDL would take the clipboard over with an empty text when the owner does not answer in time.
-        return xclip_->readText(kClipboardReadLimit, kClipboardTimeout).value_or(std::string());
+        // SDL is pumped meanwhile in case it owns the clipboard after all and has to answer.
+        return xclip_->readText(kClipboardReadLimit, kClipboardTimeout, [] { SDL_PumpEvents(); })
+            .value_or(std::string());
     }
 
     void setApplicationIcon(const uint8_t* rgba, int w, int h) override {
@@ -558,3 +557,59 @@ std::shared_ptr<Host> makeSdlHost() {
 }
 
 } // namespace host
+
+namespace host::sdl {
+namespace {
+
+uint16_t kmodOf(uint32_t flags) {
+    uint16_t mod = 0;
+    if (flags & flag::Shift)
+        mod |= KMOD_LSHIFT;
+    if (flags & flag::Control)
+        mod |= KMOD_LCTRL;
+    if (flags & flag::Option)
+        mod |= KMOD_LALT;
+    if (flags & flag::Command)
+        mod |= KMOD_LGUI;
+    if (flags & flag::CapsLock)
+        mod |= KMOD_CAPS;
+    return mod;
+}
+
+bool push(SDL_Event& e) {
+    return SDL_WasInit(SDL_INIT_VIDEO) && SDL_PushEvent(&e) == 1;
+}
+
+} // namespace
+
+bool pushKey(uint32_t window, uint32_t usage, uint32_t character, uint32_t flags, bool down, bool repeat) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.scancode = SDL_Scancode(usage);
+    e.key.keysym.sym = SDL_Keycode(character);
+    e.key.keysym.mod = kmodOf(flags);
+    return push(e);
+}
+
+bool pushDrop(uint32_t window, bool file, const std::string& data) {
+    SDL_Event begin{};
+    begin.type = SDL_DROPBEGIN;
+    begin.drop.windowID = window;
+    SDL_Event item{};
+    item.type = file ? SDL_DROPFILE : SDL_DROPTEXT;
+    item.drop.windowID = window;
+    item.drop.file = SDL_strdup(data.c_str()); // the receiver frees it
+    SDL_Event complete{};
+    complete.type = SDL_DROPCOMPLETE;
+    complete.drop.windowID = window;
+    if (!push(begin) || !push(item)) {
+        SDL_free(item.drop.file);
+        return false;
+    }
+    return push(complete);
+}
+
+} // namespace host::sdl

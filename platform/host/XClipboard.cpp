@@ -22,9 +22,11 @@ struct XClipboard::State {
 
 namespace {
 
-// Waits until the connection has an event or the deadline passes; false at the deadline.
-bool waitForEvent(Display* dpy, Clock::time_point deadline, int sliceMs) {
+// Waits until the connection has an event or the deadline passes, running pump between looks; false at the
+// deadline.
+bool waitForEvent(Display* dpy, Clock::time_point deadline, int sliceMs, const std::function<void()>& pump) {
     while (XPending(dpy) == 0) {
+        pump();
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
@@ -62,9 +64,10 @@ bool takeProperty(XClipboard::State& s, std::string& out, size_t maxBytes, Atom&
 }
 
 // The rest of an incremental transfer: one PropertyNotify (new value) per chunk until an empty one.
-bool readIncrements(XClipboard::State& s, std::string& out, size_t maxBytes, Clock::time_point deadline) {
+bool readIncrements(XClipboard::State& s, std::string& out, size_t maxBytes, Clock::time_point deadline,
+                    const std::function<void()>& pump) {
     for (;;) {
-        if (!waitForEvent(s.dpy, deadline, 50))
+        if (!waitForEvent(s.dpy, deadline, 5, pump))
             return false;
         XEvent ev;
         XNextEvent(s.dpy, &ev);
@@ -119,7 +122,8 @@ bool XClipboard::managerPresent() const {
     return XGetSelectionOwner(s_->dpy, s_->manager) != None;
 }
 
-std::optional<std::string> XClipboard::readText(size_t maxBytes, std::chrono::milliseconds timeout) {
+std::optional<std::string> XClipboard::readText(size_t maxBytes, std::chrono::milliseconds timeout,
+                                                const std::function<void()>& pump) {
     State& s = *s_;
     if (owner() == None)
         return std::string();
@@ -127,7 +131,7 @@ std::optional<std::string> XClipboard::readText(size_t maxBytes, std::chrono::mi
     XConvertSelection(s.dpy, s.clipboard, s.utf8, s.property, s.window, CurrentTime);
     XFlush(s.dpy);
     const auto deadline = Clock::now() + timeout;
-    while (waitForEvent(s.dpy, deadline, 50)) {
+    while (waitForEvent(s.dpy, deadline, 5, pump)) {
         XEvent ev;
         XNextEvent(s.dpy, &ev);
         if (ev.type != SelectionNotify || ev.xselection.selection != s.clipboard)
@@ -140,7 +144,7 @@ std::optional<std::string> XClipboard::readText(size_t maxBytes, std::chrono::mi
             return std::nullopt;
         if (type == s.incr) {
             text.clear();
-            if (!readIncrements(s, text, maxBytes, Clock::now() + timeout))
+            if (!readIncrements(s, text, maxBytes, Clock::now() + timeout, pump))
                 return std::nullopt;
         }
         return text;
@@ -163,7 +167,7 @@ bool XClipboard::saveToManager(std::chrono::milliseconds timeout, const std::fun
             if (ev.type == SelectionNotify && ev.xselection.selection == s.manager)
                 return ev.xselection.property != None;
         }
-        waitForEvent(s.dpy, std::min(deadline, Clock::now() + std::chrono::milliseconds(5)), 5);
+        waitForEvent(s.dpy, std::min(deadline, Clock::now() + std::chrono::milliseconds(5)), 5, [] {});
     }
     return false;
 }

@@ -25,8 +25,9 @@ public:
     // The window owning the clipboard, 0 for none.
     uint64_t owner() const;
     // The clipboard's UTF-8 text, at most maxBytes (the rest is read and dropped); nothing when the owner
-    // refuses or does not answer before the timeout.
-    std::optional<std::string> readText(size_t maxBytes, std::chrono::milliseconds timeout);
+    // refuses or does not answer before the timeout. pump runs while waiting.
+    std::optional<std::string> readText(size_t maxBytes, std::chrono::milliseconds timeout,
+                                        const std::function<void()>& pump);
     // Whether a clipboard manager runs.
     bool managerPresent() const;
     // Asks the manager to take a copy of the clipboard. pump runs while waiting so that the owner, which

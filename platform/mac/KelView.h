@@ -32,6 +32,8 @@ public:
     void drawRect(bool requested);
     // The program resized the window: keeps the frame, no Resize in return.
     void setFrameSizeFromProgram(double w, double h);
+    double frameWidth() const { return frameW_; } // points
+    double frameHeight() const { return frameH_; }
 
     // Text input client.
     void insertText(const std::string& text);

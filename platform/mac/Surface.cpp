@@ -102,9 +102,8 @@ bool Surface::Impl::sendResize() {
     if (!view || !window)
         return true;
     const float s = scale();
-    const host::Rect size = window->contentSize();
-    const auto w = uint32_t(std::max(0.0, std::round(size.w * s)));
-    const auto h = uint32_t(std::max(0.0, std::round(size.h * s)));
+    const auto w = uint32_t(std::max(0.0, std::round(view->frameWidth() * s)));
+    const auto h = uint32_t(std::max(0.0, std::round(view->frameHeight() * s)));
     if (w == width && h == height)
         return true; // the echo of a size this program set
     width = w;
@@ -249,7 +248,6 @@ bool Surface::realize() {
     spec.height = d.height / s;
     spec.resizable = d.role != Role::Dialog;
     spec.utility = d.role == Role::Utility;
-    spec.dialog = d.role == Role::Dialog;
     d.window = d.host->createWindow(spec);
     if (!d.window) {
         d.host.reset();

@@ -26,7 +26,7 @@ class Surface {
 public:
     struct Impl;
 
-    // Null when the platform offers no native view; the Window then runs without a surface.
+    // A surface with nothing realized yet; null would mean a platform without native views (never here).
     static std::unique_ptr<Surface> open();
 
     Surface();

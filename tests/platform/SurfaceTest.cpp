@@ -69,9 +69,7 @@ TEST_F(SurfaceTest, ProgramSizeGivesNoResizeAndUserSizeGivesOne) {
     auto user = record(InputType::Resized);
     user.width = 1000;
     user.height = 700;
-    fake->window(id)->width = 1000; // the user dragged the frame
-    fake->window(id)->height = 700;
-    feed(s, id, {user});
+    feed(s, id, {echo, user});
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, Kind::Resize);
     EXPECT_EQ(events[0].w, 1000);
