@@ -3,7 +3,7 @@
 // rebuilt at every Tab). The reference, measured in the same run, is a tick with nothing to do; each
 // benchmark reports its median in microseconds and the ratio to the idle tick's median.
 
-#include "tests/ui/SampleTree.h"
+#include "tests/support/SampleTree.h"
 
 #include <benchmark/benchmark.h>
 
