@@ -151,6 +151,28 @@ int MacMidiInput::connectHardware() {
     return impl->connectHardware();
 }
 
+bool MacMidiInput::sourcePresent() const {
+    if (!started || !impl)
+        return false;
+    const std::vector<host::MidiObject> listed = impl->system->sources();
+    std::lock_guard lock(impl->connectedMutex);
+    if (impl->connected.empty())
+        return false;
+    return std::all_of(impl->connected.begin(), impl->connected.end(), [&](host::MidiObject source) {
+        return std::find(listed.begin(), listed.end(), source) != listed.end();
+    });
+}
+
+bool MacMidiInput::systemAvailable(const std::string& clientName) {
+    const std::shared_ptr<host::MidiSystem> system = host::midiSystem();
+    const host::MidiObject client =
+        system->createClient(clientName, [](host::MidiNotification, host::MidiObject) {});
+    if (client == 0)
+        return false;
+    system->disposeClient(client);
+    return true;
+}
+
 std::vector<MacMidiInput::Source> MacMidiInput::listSources() {
     std::vector<Source> list;
     const std::shared_ptr<host::MidiSystem> system = host::midiSystem();

@@ -33,7 +33,12 @@ public:
     // Connects every hardware source, also those added later; the number of hardware sources, -1 when
     // stopped.
     int connectHardware();
+    // True while a source is connected and the system still lists it; false once it was unplugged, even
+    // when a source of the same name came back (a device plugged in again is a new source).
+    bool sourcePresent() const;
     static std::vector<Source> listSources();
+    // Whether the MIDI system lets this program make a client at all (a sequencer exists and may be used).
+    static bool systemAvailable(const std::string& clientName);
 
     // Called once per packet on the MIDI system's thread: (steady-clock nanoseconds, bytes, length).
     std::function<void(long long steadyNs, const unsigned char* bytes, int length)> onPacket;

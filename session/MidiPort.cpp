@@ -38,6 +38,10 @@ void MidiPort::close() {
     opened = false;
 }
 
+bool MidiPort::systemAvailable() {
+    return kel::standalone::MacMidiInput::systemAvailable(kClientName);
+}
+
 std::vector<MidiDevice> MidiPort::list() {
     std::vector<MidiDevice> devices;
     for (const auto& source : kel::standalone::MacMidiInput::listSources())

@@ -29,8 +29,12 @@ public:
     bool open(const std::string& name);
     void close();
     bool isOpen() const { return opened; }
+    // Open and its source still there; false after the source was unplugged, also once it is back.
+    bool sourcePresent() const { return opened && input->sourcePresent(); }
     // Every source, hardware first, otherwise in the system's order.
     static std::vector<MidiDevice> list();
+    // False when the MIDI system cannot be reached (no sequencer, no permission).
+    static bool systemAvailable();
 
     std::unique_ptr<kel::standalone::MacMidiInput> input;
     // MIDI thread: the bytes of one packet.

@@ -10,11 +10,6 @@ cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF 
 cmake --build build-run -j "$(nproc)"
 
 program=build-run/app/kel-controller-spende
-if [ ! -x "$program" ]; then
-    echo "kel-controller-spende: everything that exists is built, but the program cannot start yet:" \
-        "its window and wizard are not written yet."
-    exit 0
-fi
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" "$program" "$@"
 fi

@@ -44,6 +44,7 @@ static_assert(int(EventType::TuneRequest) == SND_SEQ_EVENT_TUNE_REQUEST);
 static_assert(int(EventType::Reset) == SND_SEQ_EVENT_RESET);
 static_assert(int(EventType::Sensing) == SND_SEQ_EVENT_SENSING);
 static_assert(int(EventType::SysEx) == SND_SEQ_EVENT_SYSEX);
+static_assert(seq::kHardwarePortType == SND_SEQ_PORT_TYPE_HARDWARE);
 
 constexpr uint64_t kSourceTag = 1ull << 32;
 constexpr uint64_t kClientTag = 2ull << 32;
@@ -348,11 +349,14 @@ public:
         if (!sourceAddress(source, client, port))
             return false;
         std::lock_guard lock(mutex);
+        snd_seq_client_info_t* cinfo = nullptr;
         snd_seq_port_info_t* pinfo = nullptr;
+        snd_seq_client_info_alloca(&cinfo);
         snd_seq_port_info_alloca(&pinfo);
-        if (!queryHandle() || snd_seq_get_any_port_info(query, client, port, pinfo) < 0)
+        if (!queryHandle() || snd_seq_get_any_client_info(query, client, cinfo) < 0 ||
+            snd_seq_get_any_port_info(query, client, port, pinfo) < 0)
             return false;
-        return (snd_seq_port_info_get_type(pinfo) & SND_SEQ_PORT_TYPE_HARDWARE) != 0;
+        return seq::isHardwarePort(snd_seq_port_info_get_type(pinfo), snd_seq_client_info_get_card(cinfo));
     }
 
     bool connectSource(MidiObject portId, MidiObject source) override {

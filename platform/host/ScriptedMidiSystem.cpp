@@ -149,14 +149,26 @@ std::shared_ptr<ScriptedMidiSystem> ScriptedMidiSystem::fromScriptFile(const std
             if (kind != "hardware" && kind != "virtual")
                 continue;
             info.hardware = kind == "hardware";
-            std::string afterFlag = rest;
-            if (takeWord(afterFlag) == "refusing") {
-                info.refuseConnect = true;
+            bool unplugged = false;
+            for (std::string afterFlag = rest;; afterFlag = rest) {
+                const std::string flag = takeWord(afterFlag);
+                if (flag == "refusing")
+                    info.refuseConnect = true;
+                else if (flag == "unplugged")
+                    unplugged = true;
+                else
+                    break;
                 rest = afterFlag;
             }
             while (!rest.empty() && isBlank(rest.back()))
                 rest.pop_back();
             info.name = rest;
+            if (unplugged) {
+                // Numbered like the others; it appears with its first "plug" line.
+                std::lock_guard lock(system->stateMutex);
+                system->scripted.emplace_back(info, 0);
+                continue;
+            }
             const MidiObject id = system->addSource(info);
             std::lock_guard lock(system->stateMutex);
             system->scripted.emplace_back(system->sourceList.back().info, id);

@@ -7,7 +7,9 @@
 //   [ ] time stamps: every packet is stamped "now"
 //
 // Script file, one instruction a line ('#' starts a comment line):
-//   source hardware|virtual [refusing] <display name>   a source; "refusing" makes every connect fail
+//   source hardware|virtual [refusing] [unplugged] <display name>
+//                                                        a source; "refusing" makes every connect fail,
+//                                                        "unplugged" keeps it away until its "plug" line
 //   packets <path>                                       FIFO (or plain file) of packet lines; relative to
 //   the script
 // Packet lines: "[<n>:] <hex byte> <hex byte> ..." sends one packet from source n (1-based, the script's

@@ -110,6 +110,10 @@ int toMidi(const Event& e, Bytes out[2]) {
     return 0;
 }
 
+bool isHardwarePort(unsigned portType, int clientCard) {
+    return (portType & kHardwarePortType) != 0 && clientCard >= 0;
+}
+
 std::string sourceName(const std::string& clientName, const std::string& portName, int client, int port) {
     std::string name;
     if (!clientName.empty() && !portName.empty())

@@ -54,6 +54,13 @@ struct Bytes {
 // message). Out-of-range values are clamped, so every data byte stays below 0x80.
 int toMidi(const Event& event, Bytes out[2]);
 
+// The sequencer's port type bit for ports that belong to a hardware device.
+inline constexpr unsigned kHardwarePortType = 1u << 16;
+
+// A port is a hardware source only when its type says so and its client belongs to a sound card: card-less
+// kernel clients (the MIDI through port) carry the type bit too but are software.
+bool isHardwarePort(unsigned portType, int clientCard);
+
 // The display name of a source from its client and port names.
 std::string sourceName(const std::string& clientName, const std::string& portName, int client, int port);
 

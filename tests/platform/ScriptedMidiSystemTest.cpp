@@ -253,6 +253,28 @@ TEST_F(ScriptFile, UnplugAndPlugLinesRemoveAndReaddASource) {
     EXPECT_TRUE(rec.packets.empty()) << "the new source is not connected";
 }
 
+TEST_F(ScriptFile, AnUnpluggedSourceAppearsWithItsPlugLine) {
+    writeScript("source hardware unplugged Keys\nsource virtual Through\n"
+                "source hardware unplugged refusing Old Box\npackets packets\n");
+    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const MidiObject s : system->sources())
+            out.push_back(system->displayName(s));
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"Through"}));
+    writePackets("1: b0 01 02\nplug 1\nplug 3\n");
+    for (int i = 0; i < 500 && names().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Through", "Keys", "Old Box"}));
+    EXPECT_TRUE(system->isHardware(system->sources()[1]));
+    Recorder rec;
+    const Opened o = openPort(*system, rec);
+    EXPECT_FALSE(system->connectSource(o.port, system->sources()[2])) << "still refusing";
+    system->disposeClient(o.client);
+}
+
 TEST_F(ScriptFile, ParsesPacketLines) {
     writeScript("source hardware One\n");
     const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());

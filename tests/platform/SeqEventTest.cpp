@@ -115,6 +115,28 @@ TEST(SeqEvent, NeverProducesDataBytesWithTheHighBitSet) {
     }
 }
 
+TEST(SeqEvent, OnlyPortsOfASoundCardAreHardware) {
+    constexpr unsigned kGeneric = 1u << 1, kHardware = 1u << 16, kSoftware = 1u << 17, kPort = 1u << 19;
+    struct Case {
+        const char* what;
+        unsigned type;
+        int card;
+        bool hardware;
+    };
+    const Case cases[] = {
+        {"a USB controller", kGeneric | kHardware | kPort, 1, true},
+        {"the first card", kGeneric | kHardware | kPort, 0, true},
+        {"the through port of a card-less kernel client", kGeneric | kHardware | kSoftware | kPort, -1,
+         false},
+        {"a card port without the hardware type", kGeneric | kPort, 2, false},
+        {"a program's port", kGeneric | kSoftware, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(host::seq::isHardwarePort(c.type, c.card), c.hardware);
+    }
+}
+
 TEST(SeqEvent, NamesSourcesAsClientAndPort) {
     struct Case {
         const char* what;

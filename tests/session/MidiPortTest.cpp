@@ -67,6 +67,18 @@ std::vector<std::string> names(const std::vector<kelspende::MidiDevice>& devices
     return out;
 }
 
+// A system that refuses every client, as a sequencer does without permission.
+class RefusingSystem : public host::ScriptedMidiSystem {
+public:
+    MidiObject createClient(const std::string&, NotifyFn) override { return 0; }
+};
+
+TEST_F(MidiPortTest, KnowsWhetherTheSystemCanBeReached) {
+    EXPECT_TRUE(kelspende::MidiPort::systemAvailable());
+    host::installMidiSystem(std::make_shared<RefusingSystem>());
+    EXPECT_FALSE(kelspende::MidiPort::systemAvailable());
+}
+
 TEST_F(MidiPortTest, ListsHardwareFirstInAStableOrder) {
     system->addSource({"IAC Bus 1", false, false});
     system->addSource({"Keys 61", true, false});
@@ -134,6 +146,30 @@ TEST_F(MidiPortTest, UnpluggedSourceIsForgottenAndNotReconnected) {
     EXPECT_TRUE(take().empty()) << "no automatic reconnection";
     ASSERT_TRUE(port.input->connectSource(""));
     EXPECT_TRUE(system->disconnects().empty()) << "the removed source is not disconnected again";
+}
+
+// A device plugged in again is a new source of the same name: the open port notices that its own source is
+// gone and stays so until it is opened again.
+TEST_F(MidiPortTest, KnowsWhetherItsSourceIsStillThere) {
+    kelspende::MidiPort port;
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    EXPECT_FALSE(port.sourcePresent()) << "not open";
+    ASSERT_TRUE(port.open("Keys"));
+    EXPECT_TRUE(port.sourcePresent());
+    system->removeSource(keys);
+    EXPECT_FALSE(port.sourcePresent());
+    const MidiObject again = system->addSource({"Keys", true, false});
+    system->flush();
+    EXPECT_FALSE(port.sourcePresent()) << "the same name is not the same source";
+    collect(port);
+    ASSERT_TRUE(port.open("Keys"));
+    EXPECT_TRUE(port.sourcePresent());
+    system->send(again, {0xB0, 1, 2});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0xB0, 1, 2}}));
+    ASSERT_TRUE(port.open(""));
+    EXPECT_FALSE(port.sourcePresent()) << "open with nothing connected";
+    port.close();
+    EXPECT_FALSE(port.sourcePresent());
 }
 
 TEST_F(MidiPortTest, SkipsASourceThatRefusesForTheNextOfTheSameName) {
@@ -269,6 +305,7 @@ TEST(MidiPortAlsa, WithoutASequencerListIsEmptyAndOpenFails) {
     host::installMidiSystem(host::makeAlsaMidiSystem());
     kelspende::MidiPort port;
     EXPECT_TRUE(kelspende::MidiPort::list().empty());
+    EXPECT_FALSE(kelspende::MidiPort::systemAvailable());
     EXPECT_FALSE(port.open("Keys 61"));
     EXPECT_FALSE(port.open(""));
     EXPECT_FALSE(port.isOpen());

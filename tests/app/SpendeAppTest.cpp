@@ -1,0 +1,631 @@
+// The wizard with its hooks replaced: a scripted MIDI system, a save folder under a temporary folder and a
+// link opener that records what it is given.
+
+#include "app/SpendeApp.h"
+#include "app/Act.h"
+#include "app/Check.h"
+#include "app/Chips.h"
+#include "app/DeviceList.h"
+#include "app/Input.h"
+#include "app/Segmented.h"
+#include "app/StepBar.h"
+#include "app/Stepper.h"
+#include "app/TextPane.h"
+#include "app/Words.h"
+#include "base/Language.h"
+#include "platform/host/ScriptedMidiSystem.h"
+#include "session/MailLink.h"
+#include "ui/Root.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <filesystem>
+
+namespace {
+
+using host::MidiObject;
+using kel::test::readFile;
+using kel::test::TempFolder;
+using kelspende::Family;
+using kelspende::Session;
+using kelspende::ui::AppHooks;
+using kelspende::ui::SpendeApp;
+using Bytes = std::vector<uint8_t>;
+
+// The names in a folder, sorted.
+std::vector<std::string> namesIn(const kel::test::TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class Wizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kel::language::detail::indexStorage() = kel::language::kEnglish;
+        system = std::make_shared<host::ScriptedMidiSystem>();
+        host::installMidiSystem(system);
+    }
+    void TearDown() override {
+        app.reset();
+        host::installMidiSystem(nullptr);
+    }
+
+    AppHooks hooks() {
+        AppHooks h;
+        h.openUrl = [this](const std::string& link) {
+            opened.push_back(link);
+            return openWorks;
+        };
+        h.saveDir = folder.path().string();
+        return h;
+    }
+    SpendeApp& make(AppHooks h) {
+        app = std::make_unique<SpendeApp>(std::move(h));
+        app->setBounds({0, 0, 900, 660});
+        return *app;
+    }
+    SpendeApp& make() { return make(hooks()); }
+
+    // Packets from a source, through the port, queued by the time this returns.
+    void send(MidiObject source, const std::vector<Bytes>& packets) {
+        for (const Bytes& p : packets)
+            system->send(source, p);
+        system->flush();
+    }
+    void poll() { app->tick(SpendeApp::kPollMs + 1); }
+
+    // Consent, then Start: the capture page with the first step.
+    void startCapture() {
+        app->consentCheck->on = true;
+        ASSERT_TRUE(app->canStart());
+        app->start();
+        ASSERT_EQ(app->page, SpendeApp::CapturePage);
+    }
+    size_t controlsIn(int step) const {
+        return app->session.steps[static_cast<size_t>(step)].controls.size();
+    }
+
+    std::shared_ptr<host::ScriptedMidiSystem> system;
+    TempFolder folder;
+    std::vector<std::string> opened;
+    bool openWorks = true;
+    std::unique_ptr<SpendeApp> app;
+};
+
+TEST_F(Wizard, ProposesADeviceNameUntilTheUserTypesOne) {
+    system->addSource({"Pad Unit 25: Port 1", true, false});
+    system->addSource({"Keys 61: Port 1", true, false});
+    SpendeApp& w = make();
+    EXPECT_EQ(w.deviceList->selected, "Pad Unit 25: Port 1");
+    EXPECT_EQ(w.nameInput->text, "Pad Unit 25");
+    EXPECT_EQ(w.nameInput->caret, w.nameInput->text.size());
+    w.chooseDevice("Keys 61: Port 1");
+    EXPECT_EQ(w.nameInput->text, "Keys 61") << "a proposal replaces an earlier proposal";
+    w.nameInput->text = "My Keys";
+    w.chooseDevice("Pad Unit 25: Port 1");
+    EXPECT_EQ(w.nameInput->text, "My Keys") << "the user's own text stays";
+    w.nameInput->text.clear();
+    w.chooseDevice("Keys 61: Port 1");
+    EXPECT_EQ(w.nameInput->text, "Keys 61") << "an emptied field is filled again";
+}
+
+TEST_F(Wizard, ChoosingADeviceDoesNotCallTheListBack) {
+    system->addSource({"Keys", true, false});
+    system->addSource({"Pads", true, false});
+    SpendeApp& w = make();
+    int choices = 0;
+    auto chosen = w.deviceList->onChoose;
+    w.deviceList->onChoose = [&](const std::string& name) {
+        ++choices;
+        chosen(name);
+    };
+    w.deviceList->choose("Pads");
+    EXPECT_EQ(choices, 1);
+    EXPECT_EQ(w.deviceList->selected, "Pads");
+    EXPECT_EQ(w.openDevice, "Pads");
+    w.chooseDevice("Keys");
+    EXPECT_EQ(choices, 1) << "choosing from the program sets the selection quietly";
+}
+
+TEST_F(Wizard, StartNeedsConsentANameAndAnOpenDevice) {
+    struct Case {
+        const char* what;
+        bool consent;
+        std::string name;
+        bool listed;
+        bool refusing;
+        bool canStart;
+    };
+    const Case cases[] = {
+        {"everything given", true, "Keys", true, false, true},
+        {"no consent", false, "Keys", true, false, false},
+        {"only blanks and controls as name", true, " \t\x01 ", true, false, false},
+        {"no device", true, "Keys", false, false, false},
+        {"a device that cannot be opened", true, "Keys", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.listed)
+            system->addSource({"Keys", true, c.refusing});
+        SpendeApp& w = make();
+        w.nameInput->text = c.name;
+        w.consentCheck->on = c.consent;
+        EXPECT_EQ(w.canStart(), c.canStart);
+        w.start();
+        EXPECT_EQ(w.page, c.canStart ? SpendeApp::CapturePage : SpendeApp::DevicePage);
+        if (c.refusing) {
+            EXPECT_EQ(w.footerText(), "The device could not be opened. Is another program using it?");
+        }
+        TearDown();
+    }
+}
+
+TEST_F(Wizard, WithoutLiveMidiAnyListedChoiceCountsAsOpen) {
+    std::vector<kelspende::MidiDevice> devices;
+    AppHooks h = hooks();
+    h.liveMidi = false;
+    h.listDevices = [&] { return devices; };
+    SpendeApp& w = make(std::move(h));
+    w.consentCheck->on = true;
+    w.nameInput->text = "Keys";
+    EXPECT_FALSE(w.canStart()) << "no choice yet";
+    devices = {{"Keys", true}};
+    w.refreshDevices();
+    EXPECT_TRUE(w.canStart());
+    EXPECT_FALSE(w.port.isOpen()) << "no port is opened without live MIDI";
+}
+
+TEST_F(Wizard, UnpluggingTheOnlyDeviceAndPluggingItBackChoosesItWithinOnePoll) {
+    const MidiObject keys = system->addSource({"Keys 61", true, false});
+    SpendeApp& w = make();
+    w.consentCheck->on = true;
+    ASSERT_TRUE(w.canStart());
+    system->removeSource(keys);
+    poll();
+    EXPECT_TRUE(w.deviceList->names.empty());
+    EXPECT_FALSE(w.port.isOpen());
+    EXPECT_FALSE(w.deviceOpen);
+    EXPECT_FALSE(w.startButton->enabled);
+    const MidiObject again = system->addSource({"Keys 61", true, false});
+    w.tick(SpendeApp::kPollMs - 1);
+    EXPECT_FALSE(w.deviceOpen) << "not before the poll is due";
+    w.tick(2);
+    EXPECT_EQ(w.deviceList->selected, "Keys 61");
+    EXPECT_TRUE(w.deviceOpen);
+    EXPECT_TRUE(w.startButton->enabled);
+    send(again, {{0xB0, 1, 2}});
+    w.drain();
+    EXPECT_EQ(w.lastMessage, "CC 1  channel 1  =  2");
+}
+
+TEST_F(Wizard, AControllerPluggedInLaterReplacesAnAutomaticSoftwareChoice) {
+    system->addSource({"Midi Through: Port 0", false, false});
+    SpendeApp& w = make();
+    EXPECT_EQ(w.deviceList->selected, "Midi Through: Port 0");
+    EXPECT_EQ(w.nameInput->text, "Midi Through");
+    system->addSource({"Kelvara Pads: Port 1", true, false});
+    poll();
+    EXPECT_EQ(w.deviceList->selected, "Kelvara Pads: Port 1");
+    EXPECT_EQ(w.nameInput->text, "Kelvara Pads") << "the proposal follows the new choice";
+    EXPECT_EQ(w.openDevice, "Kelvara Pads: Port 1");
+}
+
+TEST_F(Wizard, ASoftwareSourceTheUserChoseStays) {
+    system->addSource({"Keys", true, false});
+    system->addSource({"Bus", false, false});
+    SpendeApp& w = make();
+    w.deviceList->choose("Bus");
+    system->addSource({"Pads", true, false});
+    poll();
+    EXPECT_EQ(w.deviceList->selected, "Bus");
+}
+
+TEST_F(Wizard, ADeviceNameGivenAtStartThatIsNotListedCountsAsNone) {
+    system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    w.chooseDevice("No Such Device");
+    EXPECT_FALSE(w.deviceOpen);
+    poll();
+    poll();
+    EXPECT_EQ(w.deviceList->selected, "Keys");
+    EXPECT_TRUE(w.deviceOpen);
+}
+
+TEST_F(Wizard, SourcesWithoutANameAreNeverListed) {
+    AppHooks h = hooks();
+    h.listDevices = [] { return std::vector<kelspende::MidiDevice>{{"", true}, {"Keys", false}}; };
+    system->addSource({"Keys", false, false});
+    SpendeApp& w = make(std::move(h));
+    EXPECT_EQ(w.deviceList->names, (std::vector<std::string>{"Keys"}));
+    EXPECT_EQ(w.openDevice, "Keys");
+}
+
+TEST_F(Wizard, TheDevicePageOnlyRemembersTheLastMessage) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    send(keys, {{0xB0, 74, 127}, {0x90, 0x24, 0x00}});
+    w.drain();
+    EXPECT_EQ(w.lastMessage, "CC 74  channel 1  =  127") << "a note-off changes nothing";
+    EXPECT_EQ(controlsIn(0), 0u);
+}
+
+TEST_F(Wizard, CapturesNewKnownAndIgnoredControls) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    send(keys, {{0xB0, 9, 9}});
+    startCapture();
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 0u) << "what came before Start is not counted";
+    send(keys, {{0xB0, 74, 10}, {0xB0, 75, 10}, {0xB0, 74, 11}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 2u);
+    EXPECT_EQ(w.highlight, 1);
+    ASSERT_EQ(w.chips->chips.size(), 2u);
+    EXPECT_EQ(w.chips->chips[0].title, "CC 74");
+    EXPECT_EQ(w.chips->chips[0].detail, "channel 1");
+    EXPECT_EQ(w.chips->highlight, 1);
+    EXPECT_EQ(w.foundLabel->text(), "Found: 2 of 8");
+    send(keys, {{0x99, 36, 100}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 2u) << "a note is no knob";
+    EXPECT_EQ(w.statusLine->text(), "Last message: Note 36  channel 10  =  100");
+    EXPECT_NEAR(w.progressFraction(), 2.0 / 34.0, 1e-12);
+}
+
+TEST_F(Wizard, AStepHoldsAtMost64ControlsAndTheOverflowCountsTheHiddenOnes) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    std::vector<Bytes> packets;
+    for (int i = 0; i < 70; ++i)
+        packets.push_back({0xB0, static_cast<uint8_t>(i), 1});
+    send(keys, packets);
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 64u);
+    EXPECT_EQ(w.chips->shownCount(), 27u);
+    EXPECT_EQ(w.chips->overflowText, "+37");
+    EXPECT_EQ(w.foundLabel->text(), "Found: 64 of 8");
+    EXPECT_DOUBLE_EQ(w.progressFraction(), 8.0 / 34.0) << "a step adds at most what it expects";
+}
+
+TEST_F(Wizard, AnEndlessEncoderIsMarkedOnItsChip) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 20, 1}, {0xB0, 20, 1}, {0xB0, 20, 127}, {0xB0, 20, 1}});
+    w.drain();
+    ASSERT_EQ(w.chips->chips.size(), 1u);
+    EXPECT_EQ(w.chips->chips[0].detail, "channel 1 - endless");
+}
+
+TEST_F(Wizard, StepsMoveOnAndBackAndTheStepBarOnlyGoesBack) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    EXPECT_EQ(w.stepTitle->text(), "Step 1 of 5: Knobs");
+    EXPECT_EQ(w.statusLine->text(), "Nothing received yet. Move a control on the device.");
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    w.advanceStep(true);
+    EXPECT_TRUE(w.session.steps[0].skipped);
+    EXPECT_EQ(controlsIn(0), 1u) << "skipping keeps what was found";
+    EXPECT_EQ(w.stepTitle->text(), "Step 2 of 5: Faders");
+    send(keys, {{0xB0, 1, 5}, {0xB0, 2, 5}});
+    w.drain();
+    EXPECT_EQ(controlsIn(1), 1u) << "a control belongs to the step that saw it first";
+    w.againStep();
+    EXPECT_EQ(controlsIn(1), 0u);
+    EXPECT_EQ(controlsIn(0), 1u);
+    w.advanceStep(false);
+    w.advanceStep(false);
+    w.advanceStep(false);
+    EXPECT_EQ(w.stepTitle->text(), "Step 5 of 5: Wheels and pedals");
+    EXPECT_EQ(w.nextButton->label, "Finish");
+    EXPECT_EQ(w.foundLabel->text(), "Found: 0 of 2");
+    w.advanceStep(false);
+    EXPECT_EQ(w.page, SpendeApp::SendPage);
+    EXPECT_EQ(w.session.current, 5);
+    ASSERT_TRUE(w.stepBar->onPick);
+    w.stepBar->onPick(1);
+    EXPECT_EQ(w.page, SpendeApp::CapturePage);
+    EXPECT_EQ(w.session.current, 4);
+    w.showPage(SpendeApp::SendPage);
+    w.stepBar->onPick(2);
+    EXPECT_EQ(w.page, SpendeApp::SendPage) << "the bar never leads forward";
+    w.stepBar->onPick(0);
+    EXPECT_EQ(w.page, SpendeApp::DevicePage);
+}
+
+TEST_F(Wizard, TheStepperSetsTheExpectedCount) {
+    system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    w.expectedStepper->onChange(3);
+    EXPECT_EQ(w.session.steps[0].expected, 3);
+    EXPECT_EQ(w.foundLabel->text(), "Found: 0 of 3");
+    w.advanceStep(false);
+    EXPECT_EQ(w.expectedStepper->value, 8) << "the stepper follows the shown step";
+}
+
+TEST_F(Wizard, TheEndStopHintShowsOnlyAfterThreeQuietSecondsOnKnobsAndFaders) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    const std::string hint = "No reaction? The control is probably at its end stop - turn it the other way.";
+    w.tick(1);
+    w.tick(2998);
+    EXPECT_NE(w.statusLine->text(), hint);
+    w.tick(2);
+    EXPECT_EQ(w.statusLine->text(), hint);
+    send(keys, {{0xB0, 1, 1}});
+    w.tick(1);
+    EXPECT_NE(w.statusLine->text(), hint) << "a new knob restarts the timer";
+    w.advanceStep(false);
+    w.advanceStep(false);
+    w.tick(1);
+    w.tick(5000);
+    EXPECT_EQ(w.stepTitle->text(), "Step 3 of 5: Pads");
+    EXPECT_NE(w.statusLine->text(), hint) << "never on the pads step";
+}
+
+TEST_F(Wizard, StartAgainWithTheSameDeviceKeepsTheCapturedSteps) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}, {0xB0, 2, 1}});
+    w.drain();
+    w.advanceStep(false);
+    send(keys, {{0xB0, 7, 1}});
+    w.drain();
+    w.backButton->onClick();
+    EXPECT_EQ(w.page, SpendeApp::DevicePage);
+    w.nameInput->text = "Corrected Name";
+    w.start();
+    EXPECT_EQ(w.page, SpendeApp::CapturePage);
+    EXPECT_EQ(w.session.current, 1) << "back at the step it left";
+    EXPECT_EQ(controlsIn(0), 2u);
+    EXPECT_EQ(controlsIn(1), 1u);
+    EXPECT_EQ(w.session.device, "Corrected Name");
+    EXPECT_NE(w.session.text().find("Corrected Name"), std::string::npos);
+}
+
+TEST_F(Wizard, StartAgainAfterTheCaptureWasFinishedReturnsToTheLastStep) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    for (int i = 0; i < 5; ++i)
+        w.advanceStep(false);
+    ASSERT_EQ(w.page, SpendeApp::SendPage);
+    w.stepBar->onPick(0);
+    w.start();
+    EXPECT_EQ(w.session.current, 4);
+    EXPECT_EQ(controlsIn(0), 1u);
+}
+
+TEST_F(Wizard, StartWithAnotherDeviceBeginsAfresh) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    system->addSource({"Pads", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    w.showPage(SpendeApp::DevicePage);
+    w.deviceList->choose("Pads");
+    w.start();
+    EXPECT_EQ(w.session.current, 0);
+    EXPECT_EQ(controlsIn(0), 0u);
+}
+
+TEST_F(Wizard, ADevicePluggedInAgainDuringTheCaptureIsReopened) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    system->removeSource(keys);
+    const MidiObject again = system->addSource({"Keys", true, false});
+    send(again, {{0xB0, 2, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 1u) << "the new source is not connected yet";
+    poll();
+    send(again, {{0xB0, 3, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 2u);
+    EXPECT_EQ(w.session.current, 0) << "the session is untouched";
+}
+
+TEST_F(Wizard, ShowsTheReportAndSwitchesItsFormat) {
+    system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    for (int i = 0; i < 5; ++i)
+        w.advanceStep(false);
+    EXPECT_EQ(w.reportPane->text, w.session.text());
+    w.sendStatus = "old";
+    w.formatSwitch->selected = 1;
+    w.formatSwitch->onChange(1);
+    EXPECT_EQ(w.reportPane->text, w.session.json());
+    EXPECT_EQ(w.sendStatus, "");
+    EXPECT_EQ(w.progressFraction(), 1.0);
+    EXPECT_EQ(w.footerText(), "0 controls found");
+}
+
+class WizardSend : public Wizard {
+protected:
+    void SetUp() override {
+        Wizard::SetUp();
+        system->addSource({"My Synth 2000", true, false});
+        make();
+        app->session.dateProvider = [] { return std::string("2024-05-01"); };
+        startCapture();
+        for (int i = 0; i < 5; ++i)
+            app->advanceStep(false);
+    }
+    std::string base() const {
+        return folder.path().string() + "/kel-controller-spende-My_Synth_2000-2024-05-01";
+    }
+    kelspende::ui::Tone tone() const { return app->sendStatusLine->tone; }
+    // Enough controls that the readable report no longer fits into a mail link.
+    void fillKnobs() {
+        for (int step = 0; step < Session::kStepCount; ++step) {
+            app->session.current = step;
+            for (int channel = 1; channel <= 16; ++channel)
+                for (int k = 0; k < 4; ++k)
+                    app->session.feed({kelspende::Kind::ControlChange, channel, step * 4 + k, 64});
+        }
+        app->session.current = Session::kStepCount;
+        ASSERT_GT(kelspende::urlEncode(app->session.text()).size(), kelspende::kMailLinkLimit);
+    }
+};
+
+TEST_F(WizardSend, SavesBothFilesTwice) {
+    ASSERT_TRUE(app->saveFiles());
+    EXPECT_EQ(app->savedPath, base() + ".json");
+    EXPECT_EQ(app->sendStatus, "Saved: " + base() + ".json");
+    EXPECT_EQ(tone(), kelspende::ui::Tone::Accent);
+    EXPECT_EQ(readFile(base() + ".json"), app->session.json());
+    EXPECT_EQ(readFile(base() + ".txt"), app->session.text());
+    app->session.firmware = "2.0";
+    ASSERT_TRUE(app->saveFiles());
+    EXPECT_EQ(readFile(base() + ".txt"), app->session.text()) << "the second save overwrites";
+    EXPECT_EQ(namesIn(folder).size(), 2u);
+}
+
+TEST_F(WizardSend, AFolderWithATrailingSeparatorGivesTheSamePaths) {
+    app->hooks.saveDir = folder.path().string() + "/";
+    ASSERT_TRUE(app->saveFiles());
+    EXPECT_EQ(app->savedPath, base() + ".json");
+}
+
+TEST_F(WizardSend, AFailedSaveSaysSoAndKeepsNoPath) {
+    ASSERT_TRUE(app->saveFiles());
+    app->hooks.saveDir = folder.path().string() + "/missing";
+    EXPECT_FALSE(app->saveFiles());
+    EXPECT_EQ(app->savedPath, "");
+    EXPECT_EQ(app->sendStatus, "The file could not be saved.");
+    EXPECT_EQ(tone(), kelspende::ui::Tone::Error);
+}
+
+TEST_F(WizardSend, OneBaseNameForBothFilesEvenAcrossMidnight) {
+    int calls = 0;
+    app->session.dateProvider = [&calls] { return calls++ == 0 ? "2024-05-01" : "2024-05-02"; };
+    ASSERT_TRUE(app->saveFiles());
+    const auto names = namesIn(folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].substr(0, names[0].size() - 5), names[1].substr(0, names[1].size() - 4));
+    EXPECT_EQ(app->savedPath, folder.path().string() + "/" + names[0]);
+}
+
+TEST_F(WizardSend, AShortReportGoesIntoTheMailLinkWithoutSaving) {
+    app->savedPath = "earlier";
+    app->sendMail();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u);
+    EXPECT_TRUE(namesIn(folder).empty());
+    EXPECT_EQ(app->savedPath, "earlier");
+    EXPECT_EQ(
+        app->sendStatus,
+        "Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.");
+}
+
+TEST_F(WizardSend, ATooLongReportIsSavedAndTheLinkAsksToAttachIt) {
+    fillKnobs();
+    app->sendMail();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_LE(opened[0].size(), kelspende::kMailLinkLimit);
+    EXPECT_NE(opened[0].find("kel-controller-spende-My_Synth_2000-2024-05-01.json"), std::string::npos);
+    EXPECT_EQ(namesIn(folder).size(), 2u);
+    EXPECT_EQ(app->sendStatus, "The text is too long for a mail link. Saved " + base() +
+                                   ".json. Attach that file to the mail that opens.");
+    EXPECT_EQ(tone(), kelspende::ui::Tone::Accent);
+}
+
+TEST_F(WizardSend, ATooLongReportThatCannotBeSavedStillOpensTheMail) {
+    fillKnobs();
+    app->hooks.saveDir = folder.path().string() + "/missing";
+    app->sendMail();
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_EQ(app->sendStatus, "The file could not be saved.");
+    EXPECT_EQ(tone(), kelspende::ui::Tone::Error);
+}
+
+TEST_F(WizardSend, NoMailProgramNamesTheAddress) {
+    openWorks = false;
+    app->sendMail();
+    EXPECT_EQ(app->sendStatus,
+              "Could not open a mail program. Press 'Save file' and attach the file to a mail to "
+              "controller-spende@kelvara.example.");
+    EXPECT_EQ(tone(), kelspende::ui::Tone::Warning);
+}
+
+TEST_F(WizardSend, CopiesTheReadableReportAlsoWhileJsonIsShown) {
+    auto owned = std::move(app);
+    SpendeApp* w = owned.get();
+    kel::Root root(std::move(owned), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
+    std::string clip;
+    root.setClipboardText = [&clip](const std::string& t) {
+        clip = t;
+        return true;
+    };
+    w->formatSwitch->selected = 1;
+    w->formatSwitch->onChange(1);
+    w->copyText();
+    EXPECT_EQ(clip, w->session.text());
+    EXPECT_EQ(w->sendStatus, "Copied to the clipboard.");
+}
+
+TEST_F(Wizard, APageSwitchDropsTheFocusOfAWidgetItHides) {
+    system->addSource({"Keys", true, false});
+    auto owned = std::make_unique<SpendeApp>(hooks());
+    SpendeApp* w = owned.get();
+    kel::Root root(std::move(owned), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
+    w->consentCheck->on = true;
+    root.setFocus(w->startButton);
+    ASSERT_EQ(root.focus(), w->startButton);
+    w->start();
+    EXPECT_EQ(root.focus(), nullptr);
+}
+
+TEST_F(Wizard, SpaceAndReturnAfterStartChangeNothing) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    auto owned = std::make_unique<SpendeApp>(hooks());
+    SpendeApp* w = owned.get();
+    kel::Root root(std::move(owned), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
+    root.setSize(900, 660);
+    w->consentCheck->on = true;
+    w->nameInput->onChange();
+    root.setFocus(w->startButton);
+    const auto press = [&root](kel::EventKey key) {
+        kel::Event e;
+        e.type = kel::EventType::KeyDown;
+        e.key = key;
+        root.event(e);
+        e.type = kel::EventType::KeyUp;
+        root.event(e);
+    };
+    press(kel::EventKey::Enter);
+    ASSERT_EQ(w->page, SpendeApp::CapturePage);
+    send(keys, {{0xB0, 1, 1}});
+    w->drain();
+    ASSERT_EQ(w->session.steps[0].controls.size(), 1u);
+    send(keys, {{0xB0, 2, 1}});
+    press(kel::EventKey::Space);
+    press(kel::EventKey::Enter);
+    w->drain();
+    EXPECT_EQ(w->page, SpendeApp::CapturePage);
+    EXPECT_EQ(w->session.steps[0].controls.size(), 2u)
+        << "the queued packet counts and nothing was restarted";
+}
+
+} // namespace

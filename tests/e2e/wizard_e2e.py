@@ -1,0 +1,432 @@
+#!/usr/bin/env python3
+"""End-to-end cases of the real program under a virtual X server, with scripted MIDI and no sound card.
+
+usage: wizard_e2e.py <program> <report oracle> <case> [picture folder]
+The close case also needs KEL_SEND_CLOSE: the small X client that asks a window to close.
+
+Each case runs inside its own X server (CTest starts it through xvfb-run -a). It drives the window with
+xdotool, reads the clipboard with xclip and the screen with xwd, and waits for every condition with a
+deadline, never for a fixed time.
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+PROGRAM, ORACLE, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
+SEND_CLOSE = os.environ.get("KEL_SEND_CLOSE", "")
+DEADLINE = 10.0
+
+# Theme and widget colours the screen checks look for (0xRRGGBB).
+GROUND = 0x1B1E24
+PANEL = 0x23262E
+ACCENT = 0x79C7A3
+RAISED = 0x2C3A33
+BRIGHT = 0x7DFFA8
+WELL = 0x0C1210
+
+# Centres of the wizard's controls at scale 1, in window pixels.
+CONSENT = (27, 597)
+START = (784, 596)
+BACK = (91, 556)
+SKIP = (574, 556)
+NEXT = (784, 556)
+READABLE = (91, 124)
+JSON = (241, 124)
+MAIL = (151, 546)
+SAVE = (386, 546)
+COPY = (576, 546)
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > end:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def run(args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, **kw)
+
+
+class Xwd:
+    """A window's pixels from an xwd dump (ZPixmap, 24 or 32 bits per pixel)."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        header_size, width, height = fields[0], fields[4], fields[5]
+        self.byte_order, bits_per_pixel, self.line = fields[7], fields[11], fields[12]
+        ncolors = fields[19]
+        if bits_per_pixel not in (24, 32):
+            raise Failure("unexpected xwd pixel size %d" % bits_per_pixel)
+        self.step = bits_per_pixel // 8
+        self.width, self.height = width, height
+        self.pixels = data[header_size + ncolors * 12:]
+
+    def at(self, x, y):
+        offset = y * self.line + x * self.step
+        raw = self.pixels[offset:offset + self.step] + b"\0" * (4 - self.step)
+        value = struct.unpack("<I" if self.byte_order == 0 else ">I", raw)[0]
+        if self.byte_order != 0 and self.step == 3:
+            value >>= 8
+        return value & 0xFFFFFF
+
+    def png(self, path):
+        rows = []
+        for y in range(self.height):
+            row = bytearray(b"\0")
+            for x in range(self.width):
+                v = self.at(x, y)
+                row += bytes(((v >> 16) & 255, (v >> 8) & 255, v & 255))
+            rows.append(bytes(row))
+
+        def chunk(kind, body):
+            return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n")
+            f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)))
+            f.write(chunk(b"IDAT", zlib.compress(b"".join(rows), 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+class Wizard:
+    """The program with a MIDI script, a packet FIFO and a save folder of its own."""
+
+    def __init__(self, sources, args=(), language="en", scale=1.0):
+        self.folder = tempfile.mkdtemp(prefix="kel-e2e-")
+        self.out = os.path.join(self.folder, "out")
+        os.mkdir(self.out)
+        self.fifo = os.path.join(self.folder, "packets.fifo")
+        os.mkfifo(self.fifo)
+        with open(os.path.join(self.folder, "script"), "w") as f:
+            for line in sources:
+                f.write("source " + line + "\n")
+            f.write("packets packets.fifo\n")
+        self.scale = scale
+        env = dict(os.environ)
+        env.update(KEL_MIDI_SCRIPT=os.path.join(self.folder, "script"), KEL_SPENDE_OUT=self.out,
+                   KEL_LANGUAGE=language, HOME=self.folder, XDG_CONFIG_HOME=os.path.join(self.folder, "config"),
+                   KEL_NO_MIGRATION="1", KEL_REDUCE_MOTION="1")
+        env.pop("KEL_PSEUDO", None)
+        if language == "pseudo":
+            env["KEL_LANGUAGE"] = "en"
+            env["KEL_PSEUDO"] = "1"
+        self.process = subprocess.Popen([PROGRAM, "--scale", str(scale)] + list(args), env=env,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.window = wait_for("the window", self.find_window)
+        # The FIFO is opened for writing once; the program holds the reading end.
+        self.packets = open(self.fifo, "w")
+        wait_for("the first frame", lambda: self.screen().at(5, 5) != 0)
+
+    def find_window(self):
+        if self.process.poll() is not None:
+            raise Failure("the program ended early: " + self.process.stderr.read())
+        # The title follows the interface language; the process id does not.
+        found = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
+        return found[0] if found else None
+
+    def send(self, *lines):
+        for line in lines:
+            self.packets.write(line + "\n")
+        self.packets.flush()
+
+    def click(self, point):
+        x, y = (round(c * self.scale) for c in point)
+        run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"])
+
+    def key(self, *names):
+        run(["xdotool", "key", "--window", self.window] + list(names))
+
+    def screen(self):
+        # A window that is not mapped yet cannot be dumped.
+        dump = wait_for("a picture of the window", lambda: subprocess.run(
+            ["xwd", "-silent", "-id", self.window], capture_output=True).stdout)
+        return Xwd(dump)
+
+    def pixel(self, point):
+        x, y = (round(c * self.scale) for c in point)
+        return self.screen().at(x, y)
+
+    def chips(self):
+        """How many chip cards the capture page shows."""
+        shot = self.screen()
+        count = 0
+        for i in range(28):
+            x, y = 16 + (i % 7) * 112 + 8, 242 + (i // 7) * 54 + 10
+            if shot.at(round(x * self.scale), round(y * self.scale)) in (PANEL, ACCENT):
+                count += 1
+        return count
+
+    def region(self, rect):
+        shot = self.screen()
+        x, y, w, h = (round(c * self.scale) for c in rect)
+        return bytes(b for row in range(y, y + h) for b in shot.pixels[row * shot.line + x * shot.step:
+                                                                        row * shot.line + (x + w) * shot.step])
+
+    def next_step(self):
+        """Next step (or Finish), waiting until it took effect. Two quick clicks on one spot are a double click,
+        whose second press does not fire a button, so the spot alternates."""
+        title = (16, 106, 868, 26)
+        before = self.region(title)
+        self.turn = not getattr(self, "turn", False)
+        self.click((NEXT[0] + (20 if self.turn else 0), NEXT[1]))
+        wait_for("the next step", lambda: self.region(title) != before)
+
+    def wait_chips(self, n):
+        wait_for("%d chips" % n, lambda: self.chips() == n)
+
+    def on_capture_page(self):
+        # The bright bar of "Next step" exists only there.
+        return self.pixel((784, 573)) == BRIGHT
+
+    def on_send_page(self):
+        return self.pixel((30, 300)) == WELL
+
+    def start_capture(self):
+        self.click(CONSENT)
+        wait_for("the Start button to be enabled", lambda: self.pixel((700, 613)) == BRIGHT)
+        self.click(START)
+        wait_for("the capture page", self.on_capture_page)
+
+    def saved(self):
+        names = sorted(os.listdir(self.out))
+        return names if len(names) == 2 else None
+
+    def close(self):
+        self.packets.close()
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(5)
+
+
+def oracle(moves):
+    folder = tempfile.mkdtemp(prefix="kel-oracle-")
+    with open(os.path.join(folder, "moves"), "w") as f:
+        f.write("\n".join(moves) + "\n")
+    text, data = os.path.join(folder, "r.txt"), os.path.join(folder, "r.json")
+    subprocess.run([ORACLE, os.path.join(folder, "moves"), text, data], check=True)
+    with open(text, "rb") as t, open(data, "rb") as j:
+        return t.read(), j.read()
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def date_aside(report, date):
+    return report.replace(date.encode(), b"DATE")
+
+
+def clipboard():
+    return run(["xclip", "-o", "-selection", "clipboard"]).stdout
+
+
+# The controls moved in the capture case: knobs with an endless encoder, faders, note pads, a pitch wheel
+# with the modulation wheel. Each entry: what the test sends, and how many chips the step then shows.
+KNOBS = ["b0 4a 00", "b0 4a 40", "b0 4b 10", "b0 4c 7f", "b0 14 01", "b0 14 01", "b0 14 7f", "b0 14 01"]
+FADERS = ["b0 07 00", "b0 07 40", "b0 07 7f", "b1 07 20"]
+PADS = ["99 24 64", "89 24 00", "99 25 50", "99 26 7f", "99 26 00"]
+WHEELS = ["e0 00 40", "e0 7f 7f", "e0 00 00", "b0 01 30"]
+
+
+def capture_case():
+    w = Wizard(["hardware Kelvara K61: Port 1"])
+    try:
+        title = run(["xdotool", "getwindowname", w.window]).stdout
+        check(title == "Kelvara Controller Donation\n", "window title %r" % title)
+        w.start_capture()
+        moves = ["device Kelvara K61"]
+        for packets, chips, move in ((KNOBS, 4, "next"), (FADERS, 2, "next"), (PADS, 3, "next"),
+                                     ([], 0, "skip"), (WHEELS, 2, "next")):
+            w.send(*packets)
+            moves += packets
+            w.wait_chips(chips)
+            if packets is WHEELS:
+                shot = w.screen()
+                check(shot.at(16 + 112 + 8, 242 + 10) == ACCENT, "the newest chip is highlighted")
+                check(shot.at(16 + 8, 242 + 10) == PANEL, "older chips are not")
+            if move == "skip":
+                w.click(SKIP)
+                wait_for("the next step", lambda: w.chips() == 0)
+            else:
+                w.next_step()
+            moves.append(move)
+        wait_for("the send page", w.on_send_page)
+        w.click(JSON)
+        w.click(READABLE)
+        w.click(SAVE)
+        names = wait_for("both saved files", w.saved)
+        expected_text, expected_json = oracle(moves)
+        date = names[0][len("kel-controller-spende-Kelvara_K61-"):-len(".json")]
+        check(names == ["kel-controller-spende-Kelvara_K61-%s.json" % date,
+                        "kel-controller-spende-Kelvara_K61-%s.txt" % date], "file names: %r" % names)
+        with open(os.path.join(w.out, names[0]), "rb") as f:
+            check(date_aside(f.read(), date) == expected_json, "the saved JSON report")
+        with open(os.path.join(w.out, names[1]), "rb") as f:
+            check(date_aside(f.read(), date) == expected_text, "the saved readable report")
+        w.click(COPY)
+        wait_for("the readable report on the clipboard",
+                 lambda: date_aside(clipboard().encode(), date) == expected_text)
+    finally:
+        w.close()
+
+
+def space_after_start_case():
+    w = Wizard(["hardware Kelvara K61: Port 1"])
+    try:
+        w.click(CONSENT)
+        wait_for("the Start button to be enabled", lambda: w.pixel((700, 613)) == BRIGHT)
+        w.key("Tab")
+        w.key("Return")
+        wait_for("the capture page", w.on_capture_page)
+        w.send("b0 10 01")
+        w.wait_chips(1)
+        w.key("space")
+        w.key("Return")
+        w.send("b0 11 01")
+        w.wait_chips(2)
+        check(w.on_capture_page(), "still on the capture page")
+    finally:
+        w.close()
+
+
+def hot_plug_case():
+    w = Wizard(["virtual Midi Through: Port 0", "hardware unplugged Kelvara Pads: Port 1"])
+    try:
+        row0 = (16 + 20, 132 + 15)
+        check(w.pixel(row0) == RAISED, "the software source is chosen at first")
+        first_row = (16, 132, 410, 30)
+        before = w.region(first_row)
+        w.send("plug 2")
+        # The controller is listed first and chosen within one poll: the name follows it into the report.
+        wait_for("the controller to be listed", lambda: w.region(first_row) != before)
+        check(w.pixel(row0) == RAISED, "the first row is the chosen one")
+        w.start_capture()
+        w.send("2: b0 01 01")
+        w.wait_chips(1)
+        w.send("unplug 2", "plug 2")
+        # Until the device is opened again nothing arrives; then within about two seconds it does.
+        start = time.monotonic()
+        while w.chips() < 2:
+            w.send("2: b0 02 01")
+            check(time.monotonic() - start < 6, "the device plugged in again reaches the session")
+            time.sleep(0.2)
+        w.click(BACK)
+        wait_for("the device page", lambda: not w.on_capture_page())
+        w.click(START)
+        wait_for("the capture page again", w.on_capture_page)
+        w.wait_chips(2)
+        for _ in range(5):
+            w.next_step()
+        wait_for("the send page", w.on_send_page)
+        w.click(SAVE)
+        names = wait_for("both saved files", w.saved)
+        with open(os.path.join(w.out, names[1]), "rb") as f:
+            report = f.read().decode()
+        check("Device: Kelvara Pads\n" in report, "the controller plugged in later was chosen")
+        check("Knobs ch1 cc: 1 2\n" in report, "the captured steps were kept: " + report)
+    finally:
+        w.close()
+
+
+def unknown_argument_case():
+    done = run([PROGRAM, "--verbose"])
+    check(done.returncode == 2, "exit code %d" % done.returncode)
+    check(done.stderr == "kel-controller-spende: unknown argument --verbose\n", "message %r" % done.stderr)
+
+
+def no_display_case():
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["HOME"] = tempfile.mkdtemp(prefix="kel-e2e-")
+    done = run([PROGRAM], env=env, timeout=30)
+    check(done.returncode == 1, "exit code %d" % done.returncode)
+    check("kel-controller-spende: no display\n" in done.stderr, "message %r" % done.stderr)
+
+
+def run_ms_case():
+    env = dict(os.environ, HOME=tempfile.mkdtemp(prefix="kel-e2e-"))
+    start = time.monotonic()
+    done = run([PROGRAM, "--run-ms", "500"], env=env, timeout=30)
+    elapsed = time.monotonic() - start
+    check(done.returncode == 0, "exit code %d: %s" % (done.returncode, done.stderr))
+    check(0.5 <= elapsed < 5, "ran %.2f s" % elapsed)
+
+
+def midi_unavailable_case():
+    env = {k: v for k, v in os.environ.items() if k != "KEL_MIDI_SCRIPT"}
+    env["HOME"] = tempfile.mkdtemp(prefix="kel-e2e-")
+    if os.path.exists("/dev/snd/seq"):
+        return
+    done = run([PROGRAM, "--run-ms", "200"], env=env, timeout=30)
+    check(done.returncode == 0, "exit code %d" % done.returncode)
+    check(done.stderr.count("kel-controller-spende: MIDI system not available\n") == 1, "stderr %r" % done.stderr)
+
+
+def close_button_case():
+    w = Wizard(["hardware Kelvara K61: Port 1"])
+    try:
+        check(run([SEND_CLOSE, w.window]).returncode == 0, "the close request was sent")
+        code = w.process.wait(DEADLINE)
+        check(code == 0, "exit code %d" % code)
+    finally:
+        w.close()
+
+
+def pictures_case():
+    """The three pages at scales 1 and 2 in four languages, as PNG files for a person to look at."""
+    folder = sys.argv[4]
+    os.makedirs(folder, exist_ok=True)
+    for language in ("en", "de", "el", "pseudo"):
+        for scale in (1, 2):
+            w = Wizard(["hardware Kelvara K61: Port 1", "virtual Midi Through: Port 0"], language=language,
+                       scale=scale)
+            try:
+                name = os.path.join(folder, "%s@%dx-" % (language, scale))
+                w.screen().png(name + "1-device.png")
+                w.start_capture()
+                w.send(*KNOBS)
+                w.wait_chips(4)
+                w.screen().png(name + "2-capture.png")
+                for _ in range(5):
+                    w.next_step()
+                wait_for("the send page", w.on_send_page)
+                w.screen().png(name + "3-send-readable.png")
+                w.click(JSON)
+                wait_for("the JSON report", lambda: w.pixel((JSON[0], 140)) == BRIGHT)
+                w.screen().png(name + "4-send-json.png")
+            finally:
+                w.close()
+
+
+CASES = {
+    "capture": capture_case,
+    "space-after-start": space_after_start_case,
+    "hot-plug": hot_plug_case,
+    "unknown-argument": unknown_argument_case,
+    "no-display": no_display_case,
+    "run-ms": run_ms_case,
+    "midi-unavailable": midi_unavailable_case,
+    "close-button": close_button_case,
+    "pictures": pictures_case,
+}
+
+if __name__ == "__main__":
+    try:
+        CASES[CASE]()
+    except Failure as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        sys.exit(1)
