@@ -19,6 +19,10 @@ constexpr const char* kLibraryName = "Kelvara Soundlibrary";
 constexpr const char* kOldLibraryName = "Kelvara Sampler";
 constexpr int kLockWaitMs = 10000;
 
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
 } // namespace
 
 Env currentEnv() {
@@ -32,6 +36,12 @@ Env currentEnv() {
     env.pluginsSettingsDir = environmentValue("KEL_PLUGINS_SETTINGS_DIR");
     env.libraryDir = environmentValue("KELL_LIBRARY_DIR");
     return env;
+}
+
+fs::path configHome(const Env& env) {
+    if (isAbsolute(env.xdgConfigHome))
+        return env.xdgConfigHome;
+    return (env.home.empty() ? fs::path(".") : fs::path(env.home)) / ".config";
 }
 
 Layout layout(Os os, const Env& env) {
@@ -51,12 +61,16 @@ Layout layout(Os os, const Env& env) {
         break;
     }
     case Os::Xdg: {
-        const fs::path config = env.xdgConfigHome.empty() ? home / ".config" : fs::path(env.xdgConfigHome);
-        const fs::path data = env.xdgDataHome.empty() ? home / ".local" / "share" : fs::path(env.xdgDataHome);
-        out.settings = config / kSettingsName;
-        out.oldSettings = home / kSettingsName;
+        const fs::path data =
+            isAbsolute(env.xdgDataHome) ? fs::path(env.xdgDataHome) : home / ".local" / "share";
+        out.settings = configHome(env) / kSettingsName;
         out.library = data / kLibraryName;
-        out.oldLibrary = home / ".config" / kOldLibraryName / "Library";
+        // Without an absolute home the old folders would be looked for below the current folder, and a move
+        // would strand the data wherever the program happened to start.
+        if (isAbsolute(env.home)) {
+            out.oldSettings = home / kSettingsName;
+            out.oldLibrary = home / ".config" / kOldLibraryName / "Library";
+        }
         break;
     }
     }

@@ -43,7 +43,11 @@ struct Layout {
 
 // Reads the six variables at each call.
 Env currentEnv();
-// The folders of one layout family with the overrides applied; touches no file.
+// The XDG configuration folder: XDG_CONFIG_HOME when it is absolute (a relative one is ignored, as the XDG
+// rules say), else home/.config.
+std::filesystem::path configHome(const Env& env);
+// The folders of one layout family with the overrides applied; touches no file. On the XDG layout there are
+// no old folders to move from unless the home folder is absolute.
 Layout layout(Os os, const Env& env);
 // The settings folder for the current environment, after moving an older one where the layout has one. Cached
 // per environment; the folder is not created.

@@ -4,8 +4,8 @@
 
 #include "draw/Inflate.h"
 #include "draw/Png.h"
-#include "tests/draw/PngOracle.h"
-#include "tests/draw/TestRng.h"
+#include "tests/support/PngOracle.h"
+#include "tests/support/Rng.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>

@@ -4,7 +4,8 @@
 // in the same run, the median full frame and the ratio to it. Goals: full frame at scale 2 within 8 ms,
 // one small damage within 1 ms.
 
-#include "tests/ui/SampleTree.h"
+#include "tests/support/SampleTree.h"
+#include "tests/ui/RootProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,14 +122,14 @@ void animated(benchmark::State& state, bool layer) {
         const auto start = Clock::now();
         b.tree.root->tick(b.now);
         if (!layer)
-            b.tree.root->layerSkipOnce = true;
+            RootProbe::skipLayerOnce(*b.tree.root);
         b.fb.paint(*b.tree.root);
         const double ms = msSince(start);
         state.SetIterationTime(ms / 1000);
         samples.push_back(ms);
     }
     b.report(state, samples, reference);
-    state.SetLabel(layer && b.tree.root->staticLayer->usable ? "through the layer" : "direct");
+    state.SetLabel(layer && b.tree.root->staticLayer().usable ? "through the layer" : "direct");
 }
 
 void BM_AnimatedWithLayer(benchmark::State& state) {

@@ -6,7 +6,7 @@ find_package(GTest REQUIRED)
 add_custom_target(kel_test_set)
 
 # kel_add_test(NAME name SOURCES ... LIBS ... [THREADS])
-# One GoogleTest executable; each test runs in its own process under CTest. THREADS marks executables whose
+# One GoogleTest executable, linked with tests/support; each test runs in its own process under CTest. THREADS marks executables whose
 # tests exercise several threads: they also run under ThreadSanitizer.
 function(kel_add_test)
     cmake_parse_arguments(T "THREADS" "NAME" "SOURCES;LIBS" ${ARGN})
@@ -17,20 +17,20 @@ function(kel_add_test)
         return()
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
     add_dependencies(kel_test_set ${T_NAME})
 endfunction()
 
 # kel_add_fuzzer(NAME name SOURCES ... LIBS ... SEEDS folder SECONDS n)
-# A libFuzzer target, run by CTest for a bounded time from a copy of its seed corpus.
+# A libFuzzer target, linked with tests/support, run by CTest for a bounded time from a copy of its seed corpus.
 function(kel_add_fuzzer)
     cmake_parse_arguments(F "" "NAME;SEEDS;SECONDS" "SOURCES;LIBS" ${ARGN})
     if(NOT KEL_TEST_SET STREQUAL "fuzz")
         return()
     endif()
     add_executable(${F_NAME} ${F_SOURCES})
-    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS} kel_test_support)
     target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
     add_dependencies(kel_test_set ${F_NAME})
     set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}-corpus)

@@ -8,8 +8,11 @@
 #include "draw/Raster.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kel {
@@ -80,11 +83,47 @@ public:
     Rect snapToDevice(const Rect& r) const;
     Rect cutToDamage(const Rect& r) const;
 
+    // A soft shadow of `path` (local units): its coverage blurred three times each way over `blur` units,
+    // tinted with argb (whose alpha scales it) and composited offset by (dx, dy). Only the part that can
+    // reach the damage is computed; non-finite input, or a mask beyond kMaxShadowPixels, draws nothing.
+    void dropShadow(const Path& path, std::uint32_t argb, float blur, float dx, float dy);
+    // Paints through a bitmap kept in this thread's cache and blitted at whole device pixels: `shape` gives
+    // the bounds and identity, `key` what `paint` draws, `margin` how far (units) the drawing may reach past
+    // the bounds. `paint` draws in the caller's local units. Degenerate input, KEL_GUI_NOCACHE, or a bitmap
+    // larger than the cache's budget paint directly.
+    void drawCached(const Path& shape, std::uint64_t key, float margin,
+                    const std::function<void(Canvas&)>& paint);
+
+    static constexpr std::int64_t kMaxShadowPixels = std::int64_t(1) << 24;
+    static constexpr std::size_t kBitmapCacheBudget = std::size_t(96) << 20;
+
 private:
     static raster::Context& detachedContext();
     Rect layerRect(Rect r) const;
     void openLayer(const Rect& r, float alpha, const raster::Path* path);
     void composite(ClipLayer& layer, const raster::Path* path, float alpha);
 };
+
+// One pass of a box blur over a w × h 8-bit buffer, along rows (horizontal) or columns: each value becomes
+// the mean of the 2·radius + 1 values around it, values outside the line counting as 0. Linear in the area
+// whatever the radius; a buffer smaller than w × h is left alone.
+void boxBlurPass(std::vector<std::uint8_t>& buffer, int w, int h, int radius, bool horizontal);
+
+namespace detail {
+// Where dropShadow computes its mask: the area in global units, its size in pixels and the blur radius in
+// pixels. Nothing when the shadow draws nothing.
+struct ShadowMask {
+    Rect area;
+    int width = 0, height = 0, radius = 0;
+};
+std::optional<ShadowMask> shadowMask(const Canvas& canvas, const Path& path, float blur, float dx, float dy);
+
+struct BitmapCacheStats {
+    std::size_t entries = 0;
+    std::size_t bytes = 0;
+};
+// What the calling thread's cache of drawCached holds.
+BitmapCacheStats bitmapCacheStats();
+} // namespace detail
 
 } // namespace kel

@@ -40,9 +40,6 @@ namespace detail {
 bool setSystemCommand(std::vector<std::string> argv);
 // Blocks until the system question has been answered or given up (starting it if need be); its answer.
 bool waitForSystemAnswer();
-// Runs `argv` without a shell and returns its first output line without trailing blanks; empty when it could
-// not be started, said nothing or had not answered within `limitMs` (it is then killed).
-std::string firstLineOf(const std::vector<std::string>& argv, int limitMs);
 } // namespace detail
 
 } // namespace kel::anim

@@ -1,5 +1,7 @@
 #include "session/MailLink.h"
 
+#include "base/AppPaths.h"
+#include "base/UserDirs.h"
 #include "session/Maker.h"
 #include "session/Session.h"
 
@@ -91,11 +93,15 @@ std::string saveFolder() {
     if (out && *out)
         return out;
     const char* home = std::getenv("HOME");
-    if (home && *home) { // an empty HOME would put the files at the root
-        const std::string documents = std::string(home) + "/Documents";
-        return isFolder(documents) ? documents : std::string(home);
-    }
-    return ".";
+    if (!home || !*home) // an empty HOME would put the files at the root
+        return ".";
+    // The desktop's own documents folder first, so reports land where the user's other programs save.
+    const kel::apppaths::Env env = kel::apppaths::currentEnv();
+    if (const auto documents = kel::userdirs::documentsFolder(kel::apppaths::configHome(env).string(), home);
+        documents && isFolder(*documents))
+        return *documents;
+    const std::string documents = std::string(home) + "/Documents";
+    return isFolder(documents) ? documents : std::string(home);
 }
 
 } // namespace kelspende

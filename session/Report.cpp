@@ -12,7 +12,7 @@ namespace kelspende {
 
 namespace {
 
-constexpr const char* kProgramVersion = "1.0.0";
+constexpr const char* kProgramVersion = KEL_PROGRAM_VERSION;
 constexpr const char* kPrivacyTextVersion = "1";
 // The report names the system it was made on.
 #if defined(__APPLE__)

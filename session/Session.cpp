@@ -79,9 +79,10 @@ bool Control::possiblyRelative() const {
         if (!(seen[v / 64] >> (v % 64) & 1))
             continue;
         ++members;
-        small = small || v <= 3;
+        // A two's-complement encoder never sends 0 (no movement): a button's {0, 127} is not one.
+        small = small || (v >= 1 && v <= 3);
         large = large || v >= 125;
-        allTwosComplement = allTwosComplement && (v <= 3 || v >= 125);
+        allTwosComplement = allTwosComplement && ((v >= 1 && v <= 3) || v >= 125);
         allAroundCentre = allAroundCentre && v >= 58 && v <= 70;
     }
     if (members == 0)

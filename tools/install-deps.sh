@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need, but only those still missing.
+# Installs the Debian packages that are still missing: with --run only what building and starting the program
+# needs, otherwise also everything the tests, fuzzers and benchmarks need.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
-    libcairo2-dev libfreetype-dev libsdl2-dev libasound2-dev
-    zlib1g-dev libpng-dev libdeflate-dev
-    clang libclang-rt-14-dev
-    xvfb xauth xdotool xclip x11-apps xdg-utils
+    libcairo2-dev libfreetype-dev libsdl2-dev libx11-dev libasound2-dev
+    xvfb xauth xdg-utils
 )
+if [ "${1:-}" != "--run" ]; then
+    packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev
+        zlib1g-dev libpng-dev libdeflate-dev
+        clang libclang-rt-14-dev
+        xdotool xclip x11-apps
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

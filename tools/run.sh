@@ -4,11 +4,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+# Only the program: no tests, benchmarks or developer tools, and none of the packages they need.
+bash tools/install-deps.sh --run
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-run -j "$(nproc)"
 
-program=build/app/kel-controller-spende
+program=build-run/app/kel-controller-spende
 if [ ! -x "$program" ]; then
     echo "kel-controller-spende: everything that exists is built, but the program cannot start yet:" \
         "its window and wizard are not written yet."

@@ -14,7 +14,7 @@ export TSAN_OPTIONS=halt_on_error=1
 configure() { # build folder, then extra cmake options
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DKEL_WERROR=OFF "$@" >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DBUILD_TESTING=ON -DKEL_WERROR=OFF "$@" >/dev/null
 }
 
 echo "== plain build and tests"

@@ -22,7 +22,8 @@ enum class EventType : std::int32_t {
     TouchCancel = 13,
 };
 
-// Named keys of a key event; every other key is None.
+// Named keys of a key event; every other key is None. The widgets' kel::Key numbers its keys differently:
+// the two are never cast into each other, only mapped by kel::widgetKey.
 enum class EventKey : std::uint32_t {
     None = 0,
     Tab = 1,
@@ -55,6 +56,7 @@ struct Event {
     bool alt = false;
     bool ctrl = false; // Control or Command
     std::int32_t touchId = 0;
+    bool repeat = false; // a key event the platform repeats while the key is held down
 };
 
 } // namespace kel

@@ -9,6 +9,8 @@ namespace kel {
 class Popup : public Widget {
 public:
     using Widget::Widget;
+    // Whether p (popup-local) lies on the popup; a press anywhere else closes it.
+    virtual bool hits(Point p) const { return hitTest(p); }
 };
 
 } // namespace kel

@@ -6,6 +6,7 @@
 #include "ui/RectMath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -30,7 +31,7 @@ Rect localRect(const Widget& w) {
 
 void collectSubtree(const Widget& w, std::unordered_set<const Widget*>& out) {
     out.insert(&w);
-    for (const auto& c : w.children)
+    for (const auto& c : w.children())
         collectSubtree(*c, out);
 }
 
@@ -49,103 +50,115 @@ Root::EntryScope::~EntryScope() {
 
 Root::Root(std::unique_ptr<Widget> contentWidget, Size base, std::unique_ptr<Theme> themeIn, float minScaleIn,
            float maxScaleIn)
-    : content(std::move(contentWidget)), theme(std::move(themeIn)), baseSize(base), minScale(minScaleIn),
-      maxScale(maxScaleIn), pixelWidth(truncToInt(base.w)), pixelHeight(truncToInt(base.h)) {
+    : content_(std::move(contentWidget)), theme_(std::move(themeIn)), baseSize_(base), minScale_(minScaleIn),
+      maxScale_(maxScaleIn), pixelWidth_(truncToInt(base.w)), pixelHeight_(truncToInt(base.h)) {
     // Every paint reads the theme; a missing one gets the defaults instead of a crash.
-    if (!theme)
-        theme = std::make_unique<Theme>();
-    staticLayer = std::make_unique<StaticLayer>();
-    if (content) {
+    if (!theme_)
+        theme_ = std::make_unique<Theme>();
+    staticLayer_ = std::make_unique<StaticLayer>();
+    if (content_) {
         EntryScope scope(*this);
-        content->root = this;
-        content->setBounds(Rect{0, 0, base.w, base.h});
+        content_->root_ = this;
+        content_->setBounds(Rect{0, 0, base.w, base.h});
     }
-    invalidateWhole(baseSize);
+    invalidateWhole(baseSize_);
 }
 
 Root::~Root() {
-    if (focus != nullptr) {
+    if (focus_ != nullptr) {
         EntryScope scope(*this);
         dropFocus();
     }
-    dropTarget = nullptr;
-    for (Widget** p : {&pressTarget, &hoverWidget, &tooltipWidget})
-        if (isWithin(*p, content.get()))
+    dropTarget_ = nullptr;
+    for (Widget** p : {&pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_})
+        if (isWithin(*p, content_.get()))
             *p = nullptr;
-    std::unique_ptr<Widget> tree = std::move(content);
+    std::unique_ptr<Widget> tree = std::move(content_);
     tree.reset();
 }
 
 // --- sizes and scale ---
 
 void Root::size(int& w, int& h) const {
-    w = pixelWidth;
-    h = pixelHeight;
+    w = pixelWidth_;
+    h = pixelHeight_;
 }
 
 float Root::uiScale() const {
-    return baseSize.w > 0 ? float(pixelWidth) / baseSize.w : 1.0f;
+    // A view with no width (a minimised window) would give scale 0 and turn every damage rectangle into NaN;
+    // nothing of it shows, so any positive scale serves.
+    const float s = baseSize_.w > 0 ? float(pixelWidth_) / baseSize_.w : 1.0f;
+    return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
+double Root::nowMs() const {
+    if (clock_)
+        return clock_();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count()) /
+           1e6;
 }
 
 float Root::lowestScale() const {
-    return std::min(std::max(1.0f / displayScale, minScale), maxScale);
+    return std::min(std::max(1.0f / displayScale_, minScale_), maxScale_);
 }
 
 void Root::setSize(int w, int h) {
-    pixelWidth = w;
-    pixelHeight = h;
-    if (freeLayout) {
-        baseSize = Size{float(w), float(h)};
-        if (content) {
+    pixelWidth_ = w;
+    pixelHeight_ = h;
+    if (freeLayout_) {
+        baseSize_ = Size{float(w), float(h)};
+        if (content_) {
             EntryScope scope(*this);
-            content->setBounds(Rect{0, 0, float(w), float(h)});
+            content_->setBounds(Rect{0, 0, float(w), float(h)});
         }
     }
-    invalidateWhole(baseSize);
+    invalidateWhole(baseSize_);
 }
 
 void Root::sizeLimits(int& minW, int& minH, int& maxW, int& maxH) const {
-    if (freeLayout) {
-        minW = int(lroundf(freeMin.w));
-        minH = int(lroundf(freeMin.h));
-        maxW = int(lroundf(freeMax.w));
-        maxH = int(lroundf(freeMax.h));
+    if (freeLayout_) {
+        minW = int(lroundf(freeMin_.w));
+        minH = int(lroundf(freeMin_.h));
+        maxW = int(lroundf(freeMax_.w));
+        maxH = int(lroundf(freeMax_.h));
         return;
     }
     const float lo = lowestScale();
-    minW = int(lroundf(baseSize.w * lo));
-    minH = int(lroundf(lo * baseSize.h));
-    maxW = int(lroundf(baseSize.w * maxScale));
-    maxH = int(lroundf(maxScale * baseSize.h));
+    minW = int(lroundf(baseSize_.w * lo));
+    minH = int(lroundf(lo * baseSize_.h));
+    maxW = int(lroundf(baseSize_.w * maxScale_));
+    maxH = int(lroundf(maxScale_ * baseSize_.h));
 }
 
 bool Root::resizable() const {
-    return freeLayout || maxScale > minScale;
+    return freeLayout_ || maxScale_ > minScale_;
 }
 
 void Root::setDisplayScale(float f) {
-    displayScale = std::isnan(f) ? 1.0f : std::max(f, 1.0f);
+    displayScale_ = std::isnan(f) ? 1.0f : std::max(f, 1.0f);
 }
 
 void Root::setFreeLayout(Size min, Size max) {
-    freeLayout = true;
-    freeMin = min;
-    freeMax = Size{std::max(min.w, max.w), std::max(min.h, max.h)};
-    minScale = maxScale = 1;
-    const std::int32_t loW = truncToInt(min.w), hiW = std::max(loW, truncToInt(freeMax.w));
-    const std::int32_t loH = truncToInt(min.h), hiH = std::max(loH, truncToInt(freeMax.h));
-    setSize(std::clamp(pixelWidth, loW, hiW), std::clamp(pixelHeight, loH, hiH));
+    freeLayout_ = true;
+    freeMin_ = min;
+    freeMax_ = Size{std::max(min.w, max.w), std::max(min.h, max.h)};
+    minScale_ = maxScale_ = 1;
+    const std::int32_t loW = truncToInt(min.w), hiW = std::max(loW, truncToInt(freeMax_.w));
+    const std::int32_t loH = truncToInt(min.h), hiH = std::max(loH, truncToInt(freeMax_.h));
+    setSize(std::clamp(pixelWidth_, loW, hiW), std::clamp(pixelHeight_, loH, hiH));
 }
 
 bool Root::sizeForUiScale(float u, int& w, int& h) const {
     // A scale that is not a number would size the view at random; it is ignored.
-    if (freeLayout || !std::isfinite(u))
+    if (freeLayout_ || !std::isfinite(u))
         return false;
     const float lo = lowestScale();
-    u = u < lo ? lo : std::min(maxScale, u);
-    w = int(lroundf(baseSize.w * u));
-    h = int(lroundf(u * baseSize.h));
-    return w != pixelWidth || h != pixelHeight;
+    u = u < lo ? lo : std::min(maxScale_, u);
+    w = int(lroundf(baseSize_.w * u));
+    h = int(lroundf(u * baseSize_.h));
+    return w != pixelWidth_ || h != pixelHeight_;
 }
 
 void Root::setUiScale(float u) {
@@ -173,13 +186,13 @@ Rect Root::wholeBaseRect(const Size& s) const {
 void Root::invalidateWhole(const Size& s) {
     const Rect whole = wholeBaseRect(s);
     noteDirty(nullptr, whole);
-    layerSkipOnce = true;
-    dirty.assign(1, whole);
-    dirtyBounds = whole;
+    layerSkipOnce_ = true;
+    dirty_.assign(1, whole);
+    dirtyBounds_ = whole;
 }
 
 void Root::invalidateAll() {
-    invalidateWhole(baseSize);
+    invalidateWhole(baseSize_);
 }
 
 void Root::setAllDirty(const Size& s) {
@@ -187,31 +200,31 @@ void Root::setAllDirty(const Size& s) {
 }
 
 bool Root::needsRepaint() const {
-    return dirtyBounds.w > 0 && dirtyBounds.h > 0;
+    return dirtyBounds_.w > 0 && dirtyBounds_.h > 0;
 }
 
 bool Root::lastDamage(Rect& r) const {
-    r = damageBounds;
+    r = damageBounds_;
     return true;
 }
 
 bool Root::lastDamagePieces(std::vector<Rect>& v) const {
-    v = damagePieces;
+    v = damagePieces_;
     return true;
 }
 
 // --- focus ---
 
 void Root::setFocus(Widget* w) {
-    if (w == focus)
+    if (w == focus_)
         return;
     EntryScope scope(*this);
-    if (focus != nullptr)
+    if (focus_ != nullptr)
         dropFocus();
     // The old focus widget's handler may have removed w; a widget outside this tree never takes focus.
     if (w != nullptr && w->findRoot() != this)
         w = nullptr;
-    focus = w;
+    focus_ = w;
     if (w != nullptr) {
         w->onFocus(true);
         w->repaint(localRect(*w));
@@ -220,15 +233,15 @@ void Root::setFocus(Widget* w) {
 }
 
 void Root::dropFocus() {
-    Widget* old = focus;
+    Widget* old = focus_;
     markDirty(focusRingRect(*old), nullptr);
-    focus = nullptr;
+    focus_ = nullptr;
     old->onFocus(false);
     old->repaint(localRect(*old));
 }
 
 Rect Root::focusRingRect(const Widget& w) const {
-    const float g = theme->focusWidth * 0.5f + theme->focusGap + 1.0f;
+    const float g = theme_->focusWidth * 0.5f + theme_->focusGap + 1.0f;
     const Rect b = globalBounds(w);
     return Rect{b.x - g, b.y - g, std::max(0.0f, b.w + 2 * g), std::max(0.0f, b.h + 2 * g)};
 }
@@ -236,11 +249,11 @@ Rect Root::focusRingRect(const Widget& w) const {
 // --- input method ---
 
 bool Root::imeState(ImeState& out) const {
-    if (focus == nullptr || popup || !focus->wantsIme())
+    if (focus_ == nullptr || popup_ || !focus_->wantsIme())
         return false;
-    const ImeInfo info = focus->imeInfo();
+    const ImeInfo info = focus_->imeInfo();
     Point o;
-    for (const Widget* w = focus; w != nullptr && w != content.get(); w = w->parent) {
+    for (const Widget* w = focus_; w != nullptr && w != content_.get(); w = w->parent()) {
         o.x += w->bounds.x;
         o.y += w->bounds.y;
     }
@@ -256,22 +269,22 @@ bool Root::imeState(ImeState& out) const {
 bool Root::softKeyboardState(ImeState& out) const {
     if (imeState(out))
         return true;
-    if (focus == nullptr || popup || !focus->wantsSoftKeyboard())
+    if (focus_ == nullptr || popup_ || !focus_->wantsSoftKeyboard())
         return false;
-    out.inputKind = focus->imeInfo().inputKind;
+    out.inputKind = focus_->imeInfo().inputKind;
     return true;
 }
 
 void Root::imePreedit(const std::string& text, int a, int b) {
     EntryScope scope(*this);
-    if (focus != nullptr && focus->wantsIme())
-        focus->imePreedit(text, a, b);
+    if (focus_ != nullptr && focus_->wantsIme())
+        focus_->imePreedit(text, a, b);
 }
 
 void Root::imeDeleteSurrounding(unsigned before, unsigned after) {
     EntryScope scope(*this);
-    if (focus != nullptr && focus->wantsIme())
-        focus->imeDeleteSurrounding(before, after);
+    if (focus_ != nullptr && focus_->wantsIme())
+        focus_->imeDeleteSurrounding(before, after);
 }
 
 // --- accessibility walk ---
@@ -285,10 +298,38 @@ void Root::visitAccess(const Widget& w, int depth, const AccessVisitor& visit) {
 }
 
 void Root::visitAccessTree(const AccessVisitor& visit) const {
-    if (content)
-        visitAccess(*content, 0, visit);
-    if (popup)
-        visitAccess(*popup, 0, visit);
+    if (content_)
+        visitAccess(*content_, 0, visit);
+    if (popup_)
+        visitAccess(*popup_, 0, visit);
+}
+
+// --- popup ---
+
+void Root::showPopup(std::unique_ptr<Popup> p, Rect at) {
+    if (!p)
+        return;
+    EntryScope scope(*this);
+    dismissTooltip();
+    closePopup();
+    popup_ = std::move(p);
+    popup_->root_ = this;
+    popupRect_ = at;
+    popup_->setBounds(Rect{0, 0, at.w, at.h});
+    invalidateAll();
+}
+
+void Root::closePopup() {
+    if (!popup_)
+        return;
+    // Emptied first, so that nothing run from here on sees it; a popup that closes itself from its own
+    // handler is destroyed once that handler has returned.
+    EntryScope scope(*this);
+    std::unique_ptr<Widget> old = std::move(popup_);
+    releaseSubtree(*old);
+    old->root_ = nullptr;
+    disposeWidget(std::move(old));
+    invalidateAll();
 }
 
 // --- outgoing drag ---
@@ -296,7 +337,7 @@ void Root::visitAccessTree(const AccessVisitor& visit) const {
 bool Root::startFileDrag(std::vector<std::string> paths, std::function<void(bool)> done) {
     if (!beginFileDrag || paths.empty())
         return false;
-    pressTarget = nullptr; // the system owns the pointer from now on
+    pressTarget_ = nullptr; // the system owns the pointer from now on
     return beginFileDrag(std::move(paths), std::move(done));
 }
 
@@ -305,17 +346,17 @@ bool Root::startFileDrag(std::vector<std::string> paths, std::function<void(bool
 void Root::releaseSubtree(const Widget& subtree) {
     // Widget code runs below (onFocus); whatever it removes stays alive until this returns.
     EntryScope scope(*this);
-    if (isWithin(focus, &subtree))
+    if (isWithin(focus_, &subtree))
         setFocus(nullptr);
-    for (Widget** p :
-         {&dropTarget, &pressTarget, &hoverWidget, &tooltipWidget, &panWidget, &swipeWidget, &touchTarget})
+    for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_,
+                       &panWidget_, &swipeWidget_, &touchTarget_})
         if (isWithin(*p, &subtree))
             *p = nullptr;
     forgetInLayer(subtree);
 }
 
 void Root::forgetInLayer(const Widget& subtree) {
-    StaticLayer& L = *staticLayer;
+    StaticLayer& L = *staticLayer_;
     std::unordered_set<const Widget*> gone;
     collectSubtree(subtree, gone);
     std::erase_if(L.animated, [&](const Widget* w) { return gone.count(w) != 0; });

@@ -1,15 +1,18 @@
 #pragma once
 // kel::Root, the toolkit's View: it owns the widget tree, the theme, the popup and the static layer, keeps
 // the dirty list and paints it, and maps view pixels to the base units the content is laid out in. Sources by
-// concern: Root.cpp (construction, sizes, focus, input method, accessibility walk), RootInvalidate.cpp (dirty
-// rectangles), RootPaint.cpp (painting and the static layer), RootTick.cpp (tick). Main thread only. Every
-// Widget* member is a non-owning pointer into the content tree or the popup, cleared when its widget leaves
-// the tree.
+// concern: Root.cpp (construction, sizes, focus, input method, accessibility walk, popup), RootInvalidate.cpp
+// (dirty rectangles), RootPaint.cpp (painting and the static layer), RootInput.cpp (input dispatch and focus
+// order), RootTick.cpp (tick, tooltips), RootDrag.cpp (file and text drags). Main thread only. Every Widget*
+// member is a non-owning pointer into the content tree or the popup, cleared when its widget leaves the tree;
+// every entry point that runs widget code keeps what a handler removes alive until it returns, and touches it
+// no more.
 
 #include "draw/Canvas.h"
 #include "draw/Geometry.h"
 #include "draw/Raster.h"
 #include "draw/Theme.h"
+#include "ui/Event.h"
 #include "ui/Popup.h"
 #include "ui/View.h"
 #include "ui/Widget.h"
@@ -37,7 +40,7 @@ public:
         std::unordered_set<const Widget*> animated; // widgets that repainted during a tick
         std::unordered_set<const Widget*> promoted; // roots of the subtrees painted live
         std::vector<const Widget*> roots;           // the promoted roots in plan order
-        std::vector<Rect> rootRects;                // their global bounds grown by 3
+        std::vector<Rect> rootRects;                // where their subtrees paint, grown by 3
         bool replan = true;
         bool usable = false;
     };
@@ -49,18 +52,21 @@ public:
     // View
     void size(int& w, int& h) const override;
     void paint(Canvas& canvas) override;
-    bool keyHandled() const override { return lastKeyHandled; }
+    void event(const Event& e) override;
+    bool keyHandled() const override { return lastKeyHandled_; }
     bool resizable() const override;
-    bool freeAspect() const override { return freeLayout; }
+    bool freeAspect() const override { return freeLayout_; }
     void sizeLimits(int& minW, int& minH, int& maxW, int& maxH) const override;
     void setSize(int w, int h) override;
     void setDisplayScale(float f) override;
+    bool fileDrag(FileDragPhase phase, const std::vector<std::string>& paths, float x, float y) override;
+    bool textDrag(FileDragPhase phase, const std::string& text, float x, float y) override;
     void tick(double nowMs) override;
     bool needsRepaint() const override;
     void invalidateAll() override;
     bool lastDamage(Rect& r) const override;
     bool lastDamagePieces(std::vector<Rect>& v) const override;
-    std::string invalidationSource() const override { return lastSource; }
+    std::string invalidationSource() const override { return lastSource_; }
     bool imeState(ImeState& out) const override;
     bool softKeyboardState(ImeState& out) const override;
     void imePreedit(const std::string& text, int a, int b) override;
@@ -76,6 +82,27 @@ public:
     // Focus
     void setFocus(Widget* w);
     Rect focusRingRect(const Widget& w) const;
+    // Tab and Shift+Tab: the next or previous widget in reading order, wrapping.
+    void focusNext(bool backward);
+    // The focusable widgets of w's subtree in reading order: focus group first, then rows top to bottom, each
+    // row left to right. Nothing below a hidden or disabled widget takes part.
+    static void collectFocusable(Widget& w, std::vector<Widget*>& out);
+
+    // Input dispatch, positions in global base units. A hidden or disabled widget never receives input, even
+    // while it holds the focus or the press.
+    void dispatchPointer(PointerAction action, float x, float y, int button, float delta, bool shift,
+                         bool alt, bool ctrl);
+    // The topmost visible, enabled widget under the point; null when there is none.
+    Widget* hitTest(float x, float y) const;
+    void dispatchKey(const KeyEvent& k);
+    void dispatchKeyUp(const KeyEvent& k);
+
+    // Tooltips: the hover timer follows the widget under the pointer.
+    void updateTooltipHover(Widget* w, Point p);
+    void hideTooltipIfVisible();
+
+    // Paths handed over without a position (opened with the program); true when taken.
+    bool deliverFiles(const std::vector<std::string>& paths);
 
     // Accessibility walk: visible widgets only, parents before children.
     using AccessVisitor = std::function<void(int depth, const Widget&, const AccessInfo&)>;
@@ -87,85 +114,42 @@ public:
 
     // Invalidation: r in global base units, source the repainting widget or null.
     void markDirty(const Rect& r, const Widget* source);
-    void noteDirty(const Widget* source, const Rect& r);
-    void addDirty(const Rect& r);
 
-    // Painting
-    bool paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float baseScale,
-                       const std::vector<Rect>& pieces);
-    void paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& piece) const;
-    bool coveredByOpaqueWidget(const Widget& w, const Rect& r) const;
-    void paintWidgetTree(Widget& w, Canvas& canvas, const std::unordered_set<const Widget*>* skip) const;
-    void paintFocusRing(Canvas& canvas) const;
-    void paintDropTarget(Canvas& canvas) const;
-    void paintTooltip(Canvas& canvas) const;
+    // Popup: at most one, above everything, receiving every key and pointer action while open. showPopup
+    // replaces an open one and shows p at `at` (global base units); closePopup destroys it.
+    void showPopup(std::unique_ptr<Popup> p, Rect at);
+    void closePopup();
 
-    // Called by Widget::removeChild before it detaches `subtree`: drops the focus inside it and forgets every
-    // pointer into it.
-    void releaseSubtree(const Widget& subtree);
-    // Called by Widget::removeChild with the detached subtree: destroyed now, or when the running entry point
-    // (event, tick, paint) returns.
-    void disposeWidget(std::unique_ptr<Widget> subtree);
+    // What the Root keeps, for reading.
+    Widget* content() const { return content_.get(); }
+    Popup* popup() const { return popup_.get(); }
+    Rect popupRect() const { return popupRect_; }
+    Theme& theme() const { return *theme_; }
+    Widget* focus() const { return focus_; }
+    Widget* pressTarget() const { return pressTarget_; }
+    Widget* hoverWidget() const { return hoverWidget_; }
+    Widget* dropTarget() const { return dropTarget_; }
+    Widget* tooltipWidget() const { return tooltipWidget_; }
+    bool windowActive() const { return windowActive_; }
+    float displayScale() const { return displayScale_; }
+    Size baseSize() const { return baseSize_; }
+    bool tooltipVisible() const { return tooltipVisible_; }
+    const std::string& tooltipText() const { return tooltipText_; }
+    const std::vector<Rect>& dirty() const { return dirty_; } // the dirty list, base units
+    Rect dirtyBounds() const { return dirtyBounds_; }
+    const StaticLayer& staticLayer() const { return *staticLayer_; }
 
-    std::string lastSource;  // label of the largest invalidation of the last painted frame
-    std::string frameSource; // the same for the frame being collected
-    float frameSourceArea = 0;
-    std::vector<std::string> frameSources; // distinct labels of the frame, for the debug output
-    std::vector<Rect> damagePieces;        // pieces of the last paint, view pixels
-    Rect damageBounds{0, 0, 0, 0};         // their bounding rectangle, view pixels
-    std::function<void(int)> onZoomStep;
-    bool lastKeyHandled = true;
-    std::unique_ptr<Widget> content;
-    std::unique_ptr<Popup> popup;
-    Rect popupRect{0, 0, 0, 0};
-    std::unique_ptr<Theme> theme;
-    Widget* focus = nullptr;
-    bool windowActive = true;
-    Widget* pressTarget = nullptr;
-    float displayScale = 1;
-    bool gripDragging = false;
-    Point gripOffset;
-    Widget* hoverWidget = nullptr;
-    Widget* dropTarget = nullptr;
-    Widget* tooltipWidget = nullptr;
-    double hoverSince = 0;
-    double lastFlush = -1e9;
-    bool layerSkipOnce = false;
-    bool inTick = false;
-    std::unique_ptr<StaticLayer> staticLayer;
-    bool coalescing = false;
-    std::vector<Rect> pendingDirty; // repaints queued during a coalescing tick
-    double lastTick = -1;
-    bool tooltipVisible = false;
-    float tooltipAlpha = 0;
-    float dropHighlight = 0;
-    Rect dropRect{0, 0, 0, 0};
+    std::function<void(int)> onZoomStep; // -1 or +1 from a pinch while the ui scale is fixed
     std::function<void(const KeyEvent&)> onUnhandledKey;
     std::function<bool(const std::vector<std::string>&)> acceptFileDrop;
     std::function<void(const std::vector<std::string>&)> onFileDrop;
-    std::string tooltipText;
-    Point tooltipPos;
     std::function<void(Canvas&, const std::string&, Point, Size)>
         tooltipPainter; // replaces the built-in look
     double tooltipDelayMs = 500;
-    Rect dirtyBounds{0, 0, 0, 0}; // union of `dirty`
-    std::vector<Rect> dirty;      // the dirty list, base units
-    bool paintAllNext = true;
-    Size baseSize;
-    float minScale, maxScale;
-    std::int32_t pixelWidth, pixelHeight;
-    bool freeLayout = false;
-    Size freeMin, freeMax;
-    double lastReleaseTime = -1e9;
-    Point lastReleasePos;
-    std::int32_t lastReleaseButton = -1;
-    // Widgets the touch recogniser holds on to.
-    Widget* panWidget = nullptr;
-    Widget* swipeWidget = nullptr;
-    Widget* touchTarget = nullptr;
 
 private:
-    friend class Widget; // removeChild keeps what it removes alive while it runs
+    friend class Widget;     // removeChild keeps what it removes alive while it runs
+    friend struct RootProbe; // the tests' narrow look inside
 
     // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
     // ends.
@@ -181,20 +165,119 @@ private:
     };
 
     float uiScale() const;
+    double nowMs() const;
     float lowestScale() const;
     // The view size for ui scale u, clamped; false when u is ignored or the size would not change.
     bool sizeForUiScale(float u, int& w, int& h) const;
     Rect wholeBaseRect(const Size& s) const;
     void invalidateWhole(const Size& s);
     void dropFocus();
+
+    // Input
+    // The grip takes the event (a press in its corner, and everything while it is dragged).
+    bool gripTakes(const Event& e, float x, float y);
+    void pointerToPopup(const PointerEvent& e);
+    bool offerBindingContext(Widget& target);
+    void bubbleWheel(Widget& target, const PointerEvent& e, float x, float y);
+    // Delivers k to the focus widget and its ancestors, or to the content widget; true when one took it.
+    bool keyToFocusChain(const KeyEvent& k, bool (Widget::*handler)(const KeyEvent&));
+    // The captured widget gets a release far outside every widget: it ends its press without acting.
+    void cancelPress();
+    void scrollFocusIntoView();
+    // w is still in this Root's tree (or is the open popup): a handler may have removed it.
+    bool holds(const Widget& w) const;
+
+    // Tooltips and drop highlight
+    // Hides the tooltip and keeps it hidden until the pointer leaves the widget it belongs to.
+    void dismissTooltip();
+    // Where the built-in tooltip box lies, with its text measured at `scale`.
+    Rect tooltipBox(float scale) const;
+    void fadeTooltip(double dtMs, bool reduced);
+    void fadeDropHighlight(double dtMs, bool reduced);
+    void showTooltipWhenDue(double nowMs);
+    void moveDropRect(const Rect& r);
+    Widget* fileDropTarget(const std::vector<std::string>& paths, float x, float y, Point& local) const;
+
+    // Invalidation
+    void noteDirty(const Widget* source, const Rect& r);
+    void addDirty(const Rect& r);
     void runWidgetTicks(double nowMs);
-    void forgetInLayer(const Widget& subtree);
+
+    // Painting
+    bool paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float baseScale,
+                       const std::vector<Rect>& pieces);
+    void paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& piece) const;
+    bool coveredByOpaqueWidget(const Widget& w, const Rect& r) const;
+    void paintWidgetTree(Widget& w, Canvas& canvas, const std::unordered_set<const Widget*>* skip) const;
+    void paintFocusRing(Canvas& canvas) const;
+    void paintDropTarget(Canvas& canvas) const;
+    void paintTooltip(Canvas& canvas) const;
     void paintGrip(Canvas& canvas) const;
     bool planStillFits() const;
     void rebuildPlan();
     void refreshChangedPromotions(const std::vector<const Widget*>& oldRoots,
                                   const std::vector<Rect>& oldRects,
                                   const std::unordered_set<const Widget*>& inTree);
+
+    // Called by Widget::removeChild before it detaches `subtree`: drops the focus inside it and forgets every
+    // pointer into it.
+    void releaseSubtree(const Widget& subtree);
+    void forgetInLayer(const Widget& subtree);
+    // Called by Widget::removeChild with the detached subtree: destroyed now, or when the running entry point
+    // (event, tick, paint) returns.
+    void disposeWidget(std::unique_ptr<Widget> subtree);
+
+    std::string lastSource_;  // label of the largest invalidation of the last painted frame
+    std::string frameSource_; // the same for the frame being collected
+    float frameSourceArea_ = 0;
+    std::vector<std::string> frameSources_; // distinct labels of the frame, for the debug output
+    std::vector<Rect> damagePieces_;        // pieces of the last paint, view pixels
+    Rect damageBounds_{0, 0, 0, 0};         // their bounding rectangle, view pixels
+    bool lastKeyHandled_ = true;
+    std::unique_ptr<Widget> content_;
+    std::unique_ptr<Popup> popup_;
+    Rect popupRect_{0, 0, 0, 0};
+    std::unique_ptr<Theme> theme_;
+    Widget* focus_ = nullptr;
+    bool windowActive_ = true;
+    Widget* pressTarget_ = nullptr;
+    float displayScale_ = 1;
+    bool gripDragging_ = false;
+    Point gripOffset_;
+    Widget* hoverWidget_ = nullptr;
+    Widget* dropTarget_ = nullptr;
+    Widget* tooltipWidget_ = nullptr;
+    Widget* tooltipDismissed_ = nullptr; // its tooltip stays hidden until the pointer leaves it
+    double hoverSince_ = 0;
+    double lastFlush_ = -1e9;
+    bool layerSkipOnce_ = false;
+    bool inTick_ = false;
+    std::unique_ptr<StaticLayer> staticLayer_;
+    bool coalescing_ = false;
+    std::vector<Rect> pendingDirty_; // repaints queued during a coalescing tick
+    double lastTick_ = -1;
+    bool tooltipVisible_ = false;
+    float tooltipAlpha_ = 0;
+    float dropHighlight_ = 0;
+    Rect dropRect_{0, 0, 0, 0};
+    std::string tooltipText_;
+    Point tooltipPos_;
+    Rect dirtyBounds_{0, 0, 0, 0}; // union of `dirty_`
+    std::vector<Rect> dirty_;
+    bool paintAllNext_ = true;
+    Size baseSize_;
+    float minScale_, maxScale_;
+    std::int32_t pixelWidth_, pixelHeight_;
+    bool freeLayout_ = false;
+    Size freeMin_, freeMax_;
+    double lastReleaseTime_ = -1e9;
+    Point lastReleasePos_;
+    std::int32_t lastReleaseButton_ = -1;
+    // Widgets the touch recogniser holds on to.
+    Widget* panWidget_ = nullptr;
+    Widget* swipeWidget_ = nullptr;
+    Widget* touchTarget_ = nullptr;
+    std::function<double()> clock_; // milliseconds; the steady clock unless a test sets it
 
     int entryDepth_ = 0;
     std::vector<std::unique_ptr<Widget>> parked_;

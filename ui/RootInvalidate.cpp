@@ -68,37 +68,37 @@ void Root::markDirty(const Rect& r, const Widget* source) {
     if (source != nullptr && labelSwitches().tracking) {
         std::string label = sourceLabel(*source, r);
         const float a = detail::area(r);
-        if (a >= frameSourceArea) {
-            frameSource = label;
-            frameSourceArea = a;
+        if (a >= frameSourceArea_) {
+            frameSource_ = label;
+            frameSourceArea_ = a;
         }
         if (labelSwitches().collecting &&
-            std::find(frameSources.begin(), frameSources.end(), label) == frameSources.end())
-            frameSources.push_back(std::move(label));
+            std::find(frameSources_.begin(), frameSources_.end(), label) == frameSources_.end())
+            frameSources_.push_back(std::move(label));
     }
 
     // The whole ring is repainted whenever any part of it is.
-    if (focus != nullptr && isShowing(*focus)) {
-        const Rect fb = globalBounds(*focus);
+    if (focus_ != nullptr && isShowing(*focus_)) {
+        const Rect fb = globalBounds(*focus_);
         const bool coversAll =
-            fb.x <= 0 && fb.y <= 0 && fb.x + fb.w >= baseSize.w && fb.y + fb.h >= baseSize.h;
+            fb.x <= 0 && fb.y <= 0 && fb.x + fb.w >= baseSize_.w && fb.y + fb.h >= baseSize_.h;
         if (!coversAll) {
-            const Rect ring = focusRingRect(*focus);
+            const Rect ring = focusRingRect(*focus_);
             if (detail::overlapsStrictly(R, ring))
                 R = detail::unite(R, ring);
         }
     }
 
     noteDirty(source, R);
-    if (coalescing && pendingDirty.size() < kPendingLimit)
-        pendingDirty.push_back(R);
+    if (coalescing_ && pendingDirty_.size() < kPendingLimit)
+        pendingDirty_.push_back(R);
     else
         addDirty(R);
 }
 
 void Root::noteDirty(const Widget* source, const Rect& r) {
-    StaticLayer& L = *staticLayer;
-    if (source != nullptr && inTick) {
+    StaticLayer& L = *staticLayer_;
+    if (source != nullptr && inTick_) {
         // A widget that repaints from its tick animates: its whole area goes live, once.
         if (!L.animated.insert(source).second)
             return;
@@ -108,7 +108,7 @@ void Root::noteDirty(const Widget* source, const Rect& r) {
     }
     if (source != nullptr && !L.replan) {
         // Changes inside a subtree painted live over the image leave the image alone.
-        for (const Widget* w = source; w != nullptr; w = w->parent)
+        for (const Widget* w = source; w != nullptr; w = w->parent())
             if (L.promoted.count(w) != 0)
                 return;
     }
@@ -121,7 +121,7 @@ void Root::noteDirty(const Widget* source, const Rect& r) {
 void Root::addDirty(const Rect& r) {
     if (detail::isEmptyRect(r))
         return;
-    const Rect src = fullDirtySwitch() ? wholeBaseRect(baseSize) : detail::bounded(r);
+    const Rect src = fullDirtySwitch() ? wholeBaseRect(baseSize_) : detail::bounded(r);
 
     Rect n;
     n.x = std::floor(src.x - kGrow);
@@ -136,77 +136,77 @@ void Root::addDirty(const Rect& r) {
     // Every merge removes one rectangle from the list, so this ends.
     for (bool merged = true; merged;) {
         merged = false;
-        for (std::size_t i = 0; i < dirty.size(); ++i) {
-            const Rect& d = dirty[i];
+        for (std::size_t i = 0; i < dirty_.size(); ++i) {
+            const Rect& d = dirty_[i];
             if (touches(d, n) &&
                 detail::area(detail::unite(n, d)) <= (detail::area(n) + detail::area(d)) * kMergeSlack) {
                 n = detail::unite(n, d);
-                dirty.erase(dirty.begin() + std::ptrdiff_t(i));
+                dirty_.erase(dirty_.begin() + std::ptrdiff_t(i));
                 merged = true;
                 break;
             }
         }
     }
-    dirty.push_back(n);
+    dirty_.push_back(n);
 
     const std::size_t limit =
-        envSet("KEL_GUI_SINGLERECT") ? 1 : std::size_t(staticLayer->usable ? kLayerListLimit : kListLimit);
-    while (dirty.size() > limit) {
+        envSet("KEL_GUI_SINGLERECT") ? 1 : std::size_t(staticLayer_->usable ? kLayerListLimit : kListLimit);
+    while (dirty_.size() > limit) {
         // The first pair is the fallback, so a merge happens even when no cost compares below the start.
         std::size_t bi = 0, bj = 1;
         float best = 1e30f;
-        for (std::size_t i = 0; i < dirty.size(); ++i)
-            for (std::size_t j = i + 1; j < dirty.size(); ++j) {
+        for (std::size_t i = 0; i < dirty_.size(); ++i)
+            for (std::size_t j = i + 1; j < dirty_.size(); ++j) {
                 const float cost =
-                    (detail::area(detail::unite(dirty[i], dirty[j])) - detail::area(dirty[i])) -
-                    detail::area(dirty[j]);
+                    (detail::area(detail::unite(dirty_[i], dirty_[j])) - detail::area(dirty_[i])) -
+                    detail::area(dirty_[j]);
                 if (cost < best) {
                     best = cost;
                     bi = i;
                     bj = j;
                 }
             }
-        dirty[bi] = detail::unite(dirty[bi], dirty[bj]);
-        dirty.erase(dirty.begin() + std::ptrdiff_t(bj));
+        dirty_[bi] = detail::unite(dirty_[bi], dirty_[bj]);
+        dirty_.erase(dirty_.begin() + std::ptrdiff_t(bj));
     }
 
-    if (dirty.size() >= 2) {
+    if (dirty_.size() >= 2) {
         Rect all{0, 0, 0, 0};
         float sum = 0;
-        for (const Rect& d : dirty) {
+        for (const Rect& d : dirty_) {
             all = detail::unite(all, d);
             sum += detail::area(d);
         }
         if (sum * kCollapseSlack >= detail::area(all))
-            dirty.assign(1, all);
+            dirty_.assign(1, all);
     }
 
-    dirtyBounds = Rect{0, 0, 0, 0};
-    for (const Rect& d : dirty)
-        dirtyBounds = detail::unite(dirtyBounds, d);
+    dirtyBounds_ = Rect{0, 0, 0, 0};
+    for (const Rect& d : dirty_)
+        dirtyBounds_ = detail::unite(dirtyBounds_, d);
 }
 
 void Root::runWidgetTicks(double nowMs) {
-    if (lastFlush > nowMs)
-        lastFlush = -1e9; // the clock went back
-    const bool due = lastTick < 0 || nowMs - lastFlush >= kFlushIntervalMs;
+    if (lastFlush_ > nowMs)
+        lastFlush_ = -1e9; // the clock went back
+    const bool due = lastTick_ < 0 || nowMs - lastFlush_ >= kFlushIntervalMs;
     if (due) {
-        lastFlush = nowMs;
-        std::vector<Rect> queued = std::move(pendingDirty);
-        pendingDirty.clear();
+        lastFlush_ = nowMs;
+        std::vector<Rect> queued = std::move(pendingDirty_);
+        pendingDirty_.clear();
         for (const Rect& q : queued)
             addDirty(q);
     }
-    coalescing = !due;
-    const double dt = lastTick < 0 ? 0 : nowMs - lastTick;
-    lastTick = nowMs;
-    inTick = true;
-    if (content)
-        content->tick(dt);
-    if (popup)
-        popup->tick(dt);
-    inTick = false;
-    coalescing = false;
+    coalescing_ = !due;
+    const double dt = lastTick_ < 0 ? 0 : nowMs - lastTick_;
+    lastTick_ = nowMs;
+    inTick_ = true;
+    if (content_)
+        content_->tick(dt);
+    if (popup_)
+        popup_->tick(dt);
+    inTick_ = false;
+    coalescing_ = false;
 }
 
 } // namespace kel

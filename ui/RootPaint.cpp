@@ -38,8 +38,22 @@ bool noLayerSwitch() {
 }
 
 struct WidgetTimes {
+    // Labels carry the widget's place, so a widget that moves makes new ones: the table stops taking new
+    // labels at this size and keeps adding to those it has.
+    static constexpr std::size_t kMaxLabels = 4096;
     bool enabled = envSet("KEL_GUI_WIDGETTIME");
     std::map<std::string, std::pair<double, int>> table;
+
+    void add(std::string label, double ms) {
+        auto it = table.find(label);
+        if (it == table.end()) {
+            if (table.size() >= kMaxLabels)
+                return;
+            it = table.emplace(std::move(label), std::pair<double, int>{0.0, 0}).first;
+        }
+        it->second.first += ms;
+        it->second.second += 1;
+    }
 };
 
 WidgetTimes& widgetTimes() {
@@ -119,9 +133,21 @@ void walkPlan(const Widget& w, int parent, bool visible, bool translucent, std::
     nodes.push_back(Node{&w, parent, 0, visible, translucent, visible ? globalBounds(w) : Rect{0, 0, 0, 0}});
     all.insert(&w);
     const bool childTranslucent = translucent || w.opacity * w.opacityFactor < 1;
-    for (const auto& c : w.children)
+    for (const auto& c : w.children())
         walkPlan(*c, index, visible && c->visible, childTranslucent, nodes, all);
     nodes[std::size_t(index)].end = int(nodes.size());
+}
+
+// Where w and its visible descendants paint, global. A child may lie outside its parent unless the parent
+// clips it, and a subtree painted live must be painted wherever any of it shows.
+Rect paintedBounds(const Widget& w) {
+    Rect b = globalBounds(w);
+    if (w.clipsChildren())
+        return b;
+    for (const auto& c : w.children())
+        if (c->visible)
+            b = detail::unite(b, paintedBounds(*c));
+    return b;
 }
 
 } // namespace
@@ -132,17 +158,17 @@ std::map<std::string, std::pair<double, int>>* widgetTimesForReport() {
 
 void Root::paint(Canvas& canvas) {
     EntryScope scope(*this);
-    damageBounds = Rect{0, 0, 0, 0};
-    damagePieces.clear();
-    lastSource = std::move(frameSource);
-    frameSource.clear();
-    frameSourceArea = 0;
+    damageBounds_ = Rect{0, 0, 0, 0};
+    damagePieces_.clear();
+    lastSource_ = std::move(frameSource_);
+    frameSource_.clear();
+    frameSourceArea_ = 0;
 
-    if (!needsRepaint() && !paintAllNext)
+    if (!needsRepaint() && !paintAllNext_)
         return;
-    if (paintAllNext)
+    if (paintAllNext_)
         invalidateAll();
-    paintAllNext = false;
+    paintAllNext_ = false;
 
     const float s = uiScale();
     const float baseScale = canvas.scale;
@@ -155,16 +181,16 @@ void Root::paint(Canvas& canvas) {
     const float k = canvas.scale;
 
     std::vector<Rect> pieces;
-    pieces.reserve(dirty.size());
-    for (const Rect& d : dirty)
+    pieces.reserve(dirty_.size());
+    for (const Rect& d : dirty_)
         pieces.push_back(detail::snapToPixels(d, k));
-    damageBounds = scaled(detail::snapToPixels(dirtyBounds, k), s);
+    damageBounds_ = scaled(detail::snapToPixels(dirtyBounds_, k), s);
     for (const Rect& p : pieces)
-        damagePieces.push_back(scaled(p, s));
+        damagePieces_.push_back(scaled(p, s));
     // Taken now, so that a repaint asked for while painting (a widget removed from its paint) is kept for
     // the next frame instead of being lost with this one.
-    dirtyBounds = Rect{0, 0, 0, 0};
-    dirty.clear();
+    dirtyBounds_ = Rect{0, 0, 0, 0};
+    dirty_.clear();
 
     if (debugRects()) {
         std::fputs("PAINT", stderr);
@@ -172,9 +198,9 @@ void Root::paint(Canvas& canvas) {
             std::fprintf(stderr, " [%.2f,%.2f %.2fx%.2f]", double(p.x), double(p.y), double(p.w),
                          double(p.h));
         std::fputc('\n', stderr);
-        for (const std::string& src : frameSources)
+        for (const std::string& src : frameSources_)
             std::fprintf(stderr, "    src %s\n", src.c_str());
-        frameSources.clear();
+        frameSources_.clear();
     }
 
     const bool layer = paintViaLayer(canvas, ctx, s, baseScale, pieces);
@@ -187,27 +213,27 @@ void Root::paint(Canvas& canvas) {
         if (layer) {
             paintFromLayer(canvas, ctx, p);
         } else {
-            if (!content || !coveredByOpaqueWidget(*content, p))
-                canvas.clear(theme->ground);
-            if (content)
-                paintWidgetTree(*content, canvas, nullptr);
+            if (!content_ || !coveredByOpaqueWidget(*content_, p))
+                canvas.clear(theme_->ground);
+            if (content_)
+                paintWidgetTree(*content_, canvas, nullptr);
         }
         paintFocusRing(canvas);
         paintDropTarget(canvas);
-        if (popup) {
-            canvas.originX = popupRect.x;
-            canvas.originY = popupRect.y;
-            popup->paint(canvas, *theme);
+        if (popup_) {
+            canvas.originX = popupRect_.x;
+            canvas.originY = popupRect_.y;
+            popup_->paint(canvas, *theme_);
         }
         canvas.originX = canvas.originY = 0;
         paintGrip(canvas);
-        if (tooltipVisible || tooltipAlpha > 0) {
-            if (tooltipAlpha < 1) {
+        if (tooltipVisible_ || tooltipAlpha_ > 0) {
+            if (tooltipAlpha_ < 1) {
                 canvas.originX = canvas.originY = 0;
-                canvas.beginLayer(Rect{0, 0, baseSize.w, baseSize.h}, tooltipAlpha);
+                canvas.beginLayer(Rect{0, 0, baseSize_.w, baseSize_.h}, tooltipAlpha_);
                 paintTooltip(canvas);
                 canvas.originX = canvas.originY = 0;
-                canvas.endLayer(tooltipAlpha);
+                canvas.endLayer(tooltipAlpha_);
             } else {
                 paintTooltip(canvas);
             }
@@ -222,13 +248,13 @@ void Root::paint(Canvas& canvas) {
 }
 
 void Root::paintGrip(Canvas& canvas) const {
-    if (freeLayout || !(maxScale > minScale))
+    if (freeLayout_ || !(maxScale_ > minScale_))
         return;
-    const float W = baseSize.w, H = baseSize.h;
+    const float W = baseSize_.w, H = baseSize_.h;
     const Point squares[] = {{W - 4, H - 4},  {W - 8, H - 4}, {W - 4, H - 8},
                              {W - 12, H - 4}, {W - 8, H - 8}, {W - 4, H - 12}};
     raster::Context& ctx = canvas.current();
-    const std::uint32_t ink = gripDragging ? 0xff202020u : 0xd0505050u;
+    const std::uint32_t ink = gripDragging_ ? 0xff202020u : 0xd0505050u;
     for (const Point& q : squares) {
         ctx.setFillStyle(raster::Style(0x90ffffffu));
         ctx.fillRect(q.x + 1, q.y + 1, 2, 2);
@@ -253,12 +279,10 @@ void Root::paintWidgetTree(Widget& w, Canvas& canvas, const std::unordered_set<c
     WidgetTimes& times = widgetTimes();
     if (times.enabled) {
         const double start = threadCpuMs();
-        w.paint(canvas, *theme);
-        auto& entry = times.table[paintLabel(w, b)];
-        entry.first += threadCpuMs() - start;
-        entry.second += 1;
+        w.paint(canvas, *theme_);
+        times.add(paintLabel(w, b), threadCpuMs() - start);
     } else {
-        w.paint(canvas, *theme);
+        w.paint(canvas, *theme_);
     }
 
     const bool clips = w.clipsChildren();
@@ -284,69 +308,74 @@ bool Root::coveredByOpaqueWidget(const Widget& w, const Rect& r) const {
         return detail::contains(b, r);
     if (w.clipsChildren() && !detail::contains(b, r))
         return false;
-    return std::any_of(w.children.begin(), w.children.end(),
+    return std::any_of(w.children().begin(), w.children().end(),
                        [&](const auto& c) { return coveredByOpaqueWidget(*c, r); });
 }
 
 void Root::paintFocusRing(Canvas& canvas) const {
-    if (focus == nullptr || !isShowing(*focus))
+    if (focus_ == nullptr || !isShowing(*focus_))
         return;
-    const Rect b = globalBounds(*focus);
-    const float gap = theme->focusGap;
+    const Rect b = globalBounds(*focus_);
+    const float gap = theme_->focusGap;
     raster::Context& ctx = canvas.current();
-    ctx.setStrokeWidth(theme->focusWidth);
-    ctx.setStrokeStyle(raster::Style(theme->focusRing));
+    ctx.setStrokeWidth(theme_->focusWidth);
+    ctx.setStrokeStyle(raster::Style(theme_->focusRing));
     ctx.strokeRoundRect(b.x - gap, b.y - gap, std::max(0.0f, b.w + 2 * gap), std::max(0.0f, b.h + 2 * gap),
-                        theme->radius + gap, theme->radius + gap);
+                        theme_->radius + gap, theme_->radius + gap);
 }
 
 void Root::paintDropTarget(Canvas& canvas) const {
-    if (!(dropHighlight > 0) || !(dropRect.w > 0))
+    if (!(dropHighlight_ > 0) || !(dropRect_.w > 0))
         return;
     canvas.originX = canvas.originY = 0;
-    const float x = dropRect.x + 1, y = dropRect.y + 1;
-    const float w = std::max(0.0f, dropRect.w - 2), h = std::max(0.0f, dropRect.h - 2);
+    const float x = dropRect_.x + 1, y = dropRect_.y + 1;
+    const float w = std::max(0.0f, dropRect_.w - 2), h = std::max(0.0f, dropRect_.h - 2);
     raster::Context& ctx = canvas.current();
-    ctx.setFillStyle(raster::Style(withAlpha(theme->accent, 0.1f * dropHighlight)));
-    ctx.fillRoundRect(x, y, w, h, theme->radius, theme->radius);
+    ctx.setFillStyle(raster::Style(withAlpha(theme_->accent, 0.1f * dropHighlight_)));
+    ctx.fillRoundRect(x, y, w, h, theme_->radius, theme_->radius);
     ctx.setStrokeWidth(2);
-    ctx.setStrokeStyle(raster::Style(withAlpha(theme->accent, 0.9f * dropHighlight)));
-    ctx.strokeRoundRect(x, y, w, h, theme->radius, theme->radius);
+    ctx.setStrokeStyle(raster::Style(withAlpha(theme_->accent, 0.9f * dropHighlight_)));
+    ctx.strokeRoundRect(x, y, w, h, theme_->radius, theme_->radius);
+}
+
+Rect Root::tooltipBox(float scale) const {
+    Font* font = theme_->font;
+    const float bw =
+        (font != nullptr ? font->width(tooltipText_, kTooltipSize, scale) : 0.0f) + 2 * kTooltipPad;
+    // Written so that a NaN position lands at 0 too.
+    const float px = tooltipPos_.x + 14, py = tooltipPos_.y + 20;
+    const float x = px > 0 ? std::min(px, std::max(0.0f, baseSize_.w - bw)) : 0.0f;
+    const float y = py > 0 ? std::min(py, std::max(0.0f, baseSize_.h - kTooltipHeight)) : 0.0f;
+    return Rect{x, y, bw, kTooltipHeight};
 }
 
 void Root::paintTooltip(Canvas& canvas) const {
     canvas.originX = canvas.originY = 0;
     if (tooltipPainter) {
-        tooltipPainter(canvas, tooltipText, tooltipPos, baseSize);
+        tooltipPainter(canvas, tooltipText_, tooltipPos_, baseSize_);
         return;
     }
-    Font* font = theme->font;
-    const float bw =
-        (font != nullptr ? font->width(tooltipText, kTooltipSize, canvas.scale) : 0.0f) + 2 * kTooltipPad;
-    // Written so that a NaN position lands at 0 too.
-    const float px = tooltipPos.x + 14, py = tooltipPos.y + 20;
-    const float x = px > 0 ? std::min(px, std::max(0.0f, baseSize.w - bw)) : 0.0f;
-    const float y = py > 0 ? std::min(py, std::max(0.0f, baseSize.h - kTooltipHeight)) : 0.0f;
+    const Rect box = tooltipBox(canvas.scale);
     raster::Context& ctx = canvas.current();
-    ctx.setFillStyle(raster::Style(theme->panel));
-    ctx.fillRoundRect(x, y, bw, kTooltipHeight, 3, 3);
+    ctx.setFillStyle(raster::Style(theme_->panel));
+    ctx.fillRoundRect(box.x, box.y, box.w, box.h, 3, 3);
     ctx.setStrokeWidth(1);
-    ctx.setStrokeStyle(raster::Style(theme->line));
-    ctx.strokeRoundRect(x, y, bw, kTooltipHeight, 3, 3);
-    if (font != nullptr)
-        font->drawText(canvas, tooltipText, x + kTooltipPad, y + kTooltipHeight - 5 - 2, kTooltipSize,
-                       theme->text);
+    ctx.setStrokeStyle(raster::Style(theme_->line));
+    ctx.strokeRoundRect(box.x, box.y, box.w, box.h, 3, 3);
+    if (theme_->font != nullptr)
+        theme_->font->drawText(canvas, tooltipText_, box.x + kTooltipPad, box.y + kTooltipHeight - 5 - 2,
+                               kTooltipSize, theme_->text);
 }
 
 // --- static layer ---
 
 bool Root::planStillFits() const {
-    const StaticLayer& L = *staticLayer;
+    const StaticLayer& L = *staticLayer_;
     for (std::size_t i = 0; i < L.roots.size(); ++i) {
         const Widget& w = *L.roots[i];
         if (!isShowing(w))
             return false;
-        const Rect g = detail::grown(globalBounds(w), kLayerMargin);
+        const Rect g = detail::grown(paintedBounds(w), kLayerMargin);
         const Rect& old = L.rootRects[i];
         if (g.x != old.x || g.y != old.y || g.w != old.w || g.h != old.h)
             return false;
@@ -359,7 +388,7 @@ void Root::refreshChangedPromotions(const std::vector<const Widget*>& oldRoots,
                                     const std::unordered_set<const Widget*>& inTree) {
     // The image leaves out promoted subtrees and holds everything else: wherever promotion changed, it is
     // stale and must be repainted.
-    StaticLayer& L = *staticLayer;
+    StaticLayer& L = *staticLayer_;
     auto sameIn = [](const std::vector<const Widget*>& roots, const std::vector<Rect>& rects, const Widget* w,
                      const Rect& r) {
         for (std::size_t i = 0; i < roots.size(); ++i)
@@ -372,7 +401,7 @@ void Root::refreshChangedPromotions(const std::vector<const Widget*>& oldRoots,
             continue;
         L.pending = detail::unite(L.pending, oldRects[i]);
         if (inTree.count(oldRoots[i]) != 0 && isShowing(*oldRoots[i]))
-            L.pending = detail::unite(L.pending, detail::grown(globalBounds(*oldRoots[i]), kLayerMargin));
+            L.pending = detail::unite(L.pending, detail::grown(paintedBounds(*oldRoots[i]), kLayerMargin));
     }
     for (std::size_t i = 0; i < L.roots.size(); ++i)
         if (!sameIn(oldRoots, oldRects, L.roots[i], L.rootRects[i]))
@@ -380,10 +409,10 @@ void Root::refreshChangedPromotions(const std::vector<const Widget*>& oldRoots,
 }
 
 void Root::rebuildPlan() {
-    StaticLayer& L = *staticLayer;
+    StaticLayer& L = *staticLayer_;
     std::vector<Node> nodes;
     std::unordered_set<const Widget*> all;
-    walkPlan(*content, -1, true, false, nodes, all);
+    walkPlan(*content_, -1, true, false, nodes, all);
     std::erase_if(L.animated, [&](const Widget* w) { return all.count(w) == 0; });
 
     const std::vector<const Widget*> oldRoots = std::move(L.roots);
@@ -412,13 +441,13 @@ void Root::rebuildPlan() {
             ok = false;
         L.promoted.insert(n.widget);
         L.roots.push_back(n.widget);
-        L.rootRects.push_back(g);
+        L.rootRects.push_back(detail::grown(paintedBounds(*n.widget), kLayerMargin));
         if (animated)
             covered += n.bounds.w * n.bounds.h;
         i = std::size_t(n.end);
     }
-    const float baseArea = baseSize.w * baseSize.h;
-    if (covered > kLayerCoverLimit * baseSize.w * baseSize.h)
+    const float baseArea = baseSize_.w * baseSize_.h;
+    if (covered > kLayerCoverLimit * baseSize_.w * baseSize_.h)
         ok = false;
 
     if (debugRects()) {
@@ -438,12 +467,12 @@ void Root::rebuildPlan() {
 
 bool Root::paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float baseScale,
                          const std::vector<Rect>& pieces) {
-    StaticLayer& L = *staticLayer;
-    if (layerSkipOnce) {
-        layerSkipOnce = false;
+    StaticLayer& L = *staticLayer_;
+    if (layerSkipOnce_) {
+        layerSkipOnce_ = false;
         return false;
     }
-    if (noLayerSwitch() || L.animated.empty() || pieces.empty() || !pixelAligned(ctx) || !content)
+    if (noLayerSwitch() || L.animated.empty() || pieces.empty() || !pixelAligned(ctx) || !content_)
         return false;
     if (!L.replan && !planStillFits())
         L.replan = true;
@@ -460,7 +489,7 @@ bool Root::paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float ba
     const long W = std::lround(target.w), H = std::lround(target.h);
     if (W <= 0 || H <= 0)
         return false;
-    const Rect whole = wholeBaseRect(baseSize);
+    const Rect whole = wholeBaseRect(baseSize_);
     Rect region;
     if (L.image.empty() || L.width != W || L.height != H || std::fabs(key - L.scale) > 1e-4f) {
         if (!L.image.create(int(W), int(H), raster::Format::PRGB32))
@@ -492,15 +521,15 @@ bool Root::paintViaLayer(Canvas& canvas, raster::Context& ctx, float s, float ba
     // Reset before painting: a change that widget code makes while the image is painted must reach it later.
     L.fullRefresh = false;
     L.pending = Rect{0, 0, 0, 0};
-    lc.clear(theme->ground);
-    paintWidgetTree(*content, lc, &L.promoted);
+    lc.clear(theme_->ground);
+    paintWidgetTree(*content_, lc, &L.promoted);
     lc.damageActive = false;
     lctx.end();
     return true;
 }
 
 void Root::paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& p) const {
-    const StaticLayer& L = *staticLayer;
+    const StaticLayer& L = *staticLayer_;
     const raster::Matrix user = ctx.userTransform();
     const PixelBox b = toPixels(ctx.finalTransform(), p);
     const long x0 = std::max(0L, b.x0), y0 = std::max(0L, b.y0);
@@ -524,7 +553,7 @@ void Root::paintFromLayer(Canvas& canvas, raster::Context& ctx, const Rect& p) c
         // The Root owns every widget of its tree; the plan only keeps them as const keys.
         Widget& root = const_cast<Widget&>(*roots[i]);
         std::vector<const Widget*> ancestors;
-        for (const Widget* a = root.parent; a != nullptr; a = a->parent)
+        for (const Widget* a = root.parent(); a != nullptr; a = a->parent())
             ancestors.push_back(a);
         int clipsMade = 0;
         for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {

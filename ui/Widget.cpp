@@ -20,8 +20,8 @@ Widget::Widget(std::string n) : name(std::move(n)) {}
 
 Widget::~Widget() {
     // Children go last to first, before the remaining members.
-    while (!children.empty())
-        children.pop_back();
+    while (!children_.empty())
+        children_.pop_back();
 }
 
 void Widget::setBounds(const Rect& r) {
@@ -46,20 +46,20 @@ bool Widget::hitTest(Point p) const {
 }
 
 bool Widget::hasChild(const Widget* w) const {
-    return std::any_of(children.begin(), children.end(), [w](const auto& c) { return c.get() == w; });
+    return std::any_of(children_.begin(), children_.end(), [w](const auto& c) { return c.get() == w; });
 }
 
 void Widget::adopt(std::unique_ptr<Widget> child) {
-    child->parent = this;
-    children.push_back(std::move(child));
+    child->parent_ = this;
+    children_.push_back(std::move(child));
     ++childListVersion_;
     repaint(Rect{0, 0, bounds.w, bounds.h});
 }
 
 void Widget::removeChild(Widget* child) {
     auto it =
-        std::find_if(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; });
-    if (it == children.end())
+        std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end())
         return;
     Root* r = findRoot();
     // The focus change below runs widget code, which may remove this very widget: whatever leaves the tree
@@ -70,13 +70,14 @@ void Widget::removeChild(Widget* child) {
         r->releaseSubtree(*child);
     }
     // The focus change above may have run widget code that changed this list.
-    it = std::find_if(children.begin(), children.end(), [child](const auto& c) { return c.get() == child; });
-    if (it == children.end())
+    it =
+        std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+    if (it == children_.end())
         return;
     std::unique_ptr<Widget> owned = std::move(*it);
-    children.erase(it);
+    children_.erase(it);
     ++childListVersion_;
-    owned->parent = nullptr;
+    owned->parent_ = nullptr;
     if (r != nullptr)
         r->disposeWidget(std::move(owned));
     else
@@ -85,9 +86,9 @@ void Widget::removeChild(Widget* child) {
 }
 
 Root* Widget::findRoot() const {
-    for (const Widget* w = this; w != nullptr; w = w->parent)
-        if (w->root != nullptr)
-            return w->root;
+    for (const Widget* w = this; w != nullptr; w = w->parent_)
+        if (w->root_ != nullptr)
+            return w->root_;
     return nullptr;
 }
 
@@ -103,12 +104,12 @@ void Widget::repaint(const Rect& r, bool force) const {
 
 bool Widget::hasFocus() const {
     const Root* r = findRoot();
-    return r != nullptr && r->focus == this;
+    return r != nullptr && r->focus() == this;
 }
 
 Rect globalBounds(const Widget& w) {
     Rect g = w.bounds;
-    for (const Widget* a = w.parent; a != nullptr; a = a->parent) {
+    for (const Widget* a = w.parent(); a != nullptr; a = a->parent()) {
         g.x += a->bounds.x;
         g.y += a->bounds.y;
     }
@@ -118,21 +119,21 @@ Rect globalBounds(const Widget& w) {
 bool isWithin(const Widget* w, const Widget* ancestor) {
     if (ancestor == nullptr)
         return false;
-    for (; w != nullptr; w = w->parent)
+    for (; w != nullptr; w = w->parent())
         if (w == ancestor)
             return true;
     return false;
 }
 
 bool isShowing(const Widget& w) {
-    for (const Widget* a = &w; a != nullptr; a = a->parent)
+    for (const Widget* a = &w; a != nullptr; a = a->parent())
         if (!a->visible)
             return false;
     return true;
 }
 
 bool acceptsInput(const Widget& w) {
-    for (const Widget* a = &w; a != nullptr; a = a->parent)
+    for (const Widget* a = &w; a != nullptr; a = a->parent())
         if (!a->visible || !a->enabled)
             return false;
     return true;

@@ -51,12 +51,9 @@ public:
 
     // Asked after a secondary press nobody handled, with the nearest widget holding exactly one binding.
     std::function<bool(Widget& bound, Bindable& object)> onBindingContext;
-    std::string name; // for paint timing and tooltips
-    Widget* parent = nullptr;
-    Root* root = nullptr;                          // set on a tree's top widget only
-    std::vector<std::unique_ptr<Widget>> children; // paint order
-    std::vector<Bindable*> bindings;               // not owned
-    Rect bounds{0, 0, 0, 0};                       // relative to the parent
+    std::string name;                // for paint timing and tooltips
+    std::vector<Bindable*> bindings; // not owned
+    Rect bounds{0, 0, 0, 0};         // relative to the parent
     std::string accessDescription;
     std::string accessUnit;
     std::int32_t focusGroup = 0;
@@ -117,6 +114,13 @@ public:
     // a Root's tree.
     void repaint(const Rect& r, bool force = false) const;
     bool hasFocus() const;
+
+    // The tree's links change only through addChild and removeChild, so the Root's pointers into a subtree
+    // are always dropped before it goes.
+    Widget* parent() const { return parent_; }
+    // The Root this widget is the top of; null for every widget below the top (findRoot walks up).
+    Root* root() const { return root_; }
+    const std::vector<std::unique_ptr<Widget>>& children() const { return children_; } // paint order
     // The Root of this widget's tree: the first widget up the parent links whose `root` is set.
     Root* findRoot() const;
 
@@ -134,13 +138,15 @@ public:
     bool hasChild(const Widget* w) const;
 
 private:
+    friend class Root; // sets and clears the top widget's `root`
+
     template <class Self, class F> static void eachChild(Self& self, F& f) {
         using Child = std::conditional_t<std::is_const_v<Self>, const Widget, Widget>;
-        if (self.children.empty())
+        if (self.children_.empty())
             return;
         std::vector<Child*> snapshot;
-        snapshot.reserve(self.children.size());
-        for (const auto& c : self.children)
+        snapshot.reserve(self.children_.size());
+        for (const auto& c : self.children_)
             snapshot.push_back(c.get());
         const std::uint64_t version = self.childListVersion_;
         for (Child* c : snapshot) {
@@ -150,6 +156,10 @@ private:
         }
     }
     void adopt(std::unique_ptr<Widget> child);
+
+    Widget* parent_ = nullptr;
+    Root* root_ = nullptr;
+    std::vector<std::unique_ptr<Widget>> children_;
     std::uint64_t childListVersion_ = 0;
 };
 

@@ -47,7 +47,7 @@ void applyLabelPrefix(const Widget& w, AccessInfo& info) {
 void applyGroupPrefix(const Widget& w, AccessInfo& info) {
     if (!w.accessGroupPrefix || !w.accessLabel.empty() || w.bindings.empty() || info.name.empty())
         return;
-    for (const Widget* a = w.parent; a != nullptr && a->parent != nullptr; a = a->parent) {
+    for (const Widget* a = w.parent(); a != nullptr && a->parent() != nullptr; a = a->parent()) {
         const AccessInfo group = a->access();
         if (group.role != AccessRole::Group || group.name.empty())
             continue;

@@ -2,6 +2,8 @@
 // What the Root hands to a widget's input handlers. The records live on the dispatching call's stack; a
 // widget must not keep references to them.
 
+#include "ui/Event.h"
+
 #include <cstdint>
 
 namespace kel {
@@ -19,7 +21,8 @@ struct PointerEvent {
     bool fromTouch = false;                        // synthesised by the touch recogniser
 };
 
-// Tab never reaches a widget: the Root uses it for the focus order.
+// Tab never reaches a widget: the Root uses it for the focus order. The window's kel::EventKey numbers its
+// keys differently: the two are never cast into each other, only mapped by widgetKey.
 enum class Key : std::int32_t {
     None = 0,
     Left = 2,
@@ -37,6 +40,16 @@ enum class Key : std::int32_t {
     End = 14,
     Character = 15,
     F1 = 16,
+    F2 = 17,
+    F3 = 18,
+    F4 = 19,
+    F5 = 20,
+    F6 = 21,
+    F7 = 22,
+    F8 = 23,
+    F9 = 24,
+    F10 = 25,
+    F11 = 26,
     F12 = 27,
     Insert = 28,
     Shortcut = 29,
@@ -46,6 +59,11 @@ struct KeyEvent {
     Key key = Key::None;
     std::uint32_t character = 0; // code point for Character and Shortcut, 0 otherwise
     bool shift = false, alt = false, ctrl = false;
+    bool repeat = false; // repeated by a held key: a button ignores it, text input keeps it
 };
+
+// The widget key of a window key: Space and Escape trade numbers, the function keys and Insert move up by
+// one. Tab and every key without a widget meaning give None.
+Key widgetKey(EventKey k);
 
 } // namespace kel

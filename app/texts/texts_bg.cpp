@@ -45,7 +45,7 @@ const char* const texts_bg[kKeyCount] = {
     // Found: {0} of {1}
     "Открити: {0} от {1}",
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
-    "Ударете всеки пад веднъж, един след друг, винаги в един и същи ред, например започвайки от долу вляво.",
+    "Ударете всеки пад веднъж, един след друг, винаги в един и същи ред, например започвайки отдолу вляво.",
     // How many does the device have?
     "Колко такива има устройството?",
     // I agree that my data is used as described.
@@ -73,7 +73,7 @@ const char* const texts_bg[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Нямате пощенска програма? Натиснете „Запис на файл“ и прикачете файла към писмо до {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Няма реакция? Регулаторът вероятно е в крайно положение – завъртете го в обратна посока.",
+    "Няма реакция? Регулаторът вероятно е в крайно положение – преместете го в обратна посока.",
     // Note {0}
     "Нота {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -73,7 +73,7 @@ const char* const texts_cs[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nemáte poštovní program? Klikněte na „Uložit soubor“ a přiložte soubor k e-mailu na adresu {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Žádná reakce? Ovladač je nejspíš na dorazu – otočte jím na druhou stranu.",
+    "Žádná reakce? Ovladač je nejspíš na dorazu – pohněte jím na druhou stranu.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

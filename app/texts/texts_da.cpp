@@ -6,7 +6,7 @@ namespace kelspendetexte {
 
 const char* const texts_da[kKeyCount] = {
     // 1. Press 'Send by e-mail'. Your mail program opens with the text filled in.
-    "1. Klik på »Send med e-mail«. Dit mailprogram åbner med teksten udfyldt.",
+    "1. Klik på »Send med e-mail«. Dit mailprogram åbnes med teksten udfyldt.",
     // 2. Read the text. Press send in your mail program, or close the mail to cancel.
     "2. Læs teksten. Klik på send i dit mailprogram, eller luk mailen for at annullere.",
     // Back
@@ -72,11 +72,11 @@ const char* const texts_da[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Intet mailprogram? Klik på »Gem fil«, og vedhæft filen til en mail til {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Ingen reaktion? Knappen står sandsynligvis i yderstilling – drej den den anden vej.",
+    "Ingen reaktion? Knappen står sandsynligvis i yderstilling – bevæg den den anden vej.",
     // Note {0}
     "Node {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
-    "Dette program sender intet. Dit mailprogram åbner kun, når du klikker på knappen.",
+    "Dette program sender intet. Dit mailprogram åbnes kun, når du klikker på knappen.",
     // Nothing received yet. Move a control on the device.
     "Intet modtaget endnu. Bevæg et betjeningselement på enheden.",
     // Other device? Choose it here.
@@ -123,10 +123,10 @@ const char* const texts_da[kKeyCount] = {
     // The file could not be saved.
     "Filen kunne ikke gemmes.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.
-    "Teksten er for lang til et maillink. {0} er gemt. Vedhæft den fil til den mail, der åbner.",
+    "Teksten er for lang til et maillink. {0} er gemt. Vedhæft den fil til den mail, der åbnes.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
-    "Drej hver knap kort frem og tilbage, én ad gangen. Den tælles med, så snart dens første værdi kommer "
+    "Drej hver drejeknap kort frem og tilbage, én ad gangen. Den tælles med, så snart dens første værdi kommer "
     "ind.",
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to

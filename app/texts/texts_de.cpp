@@ -76,7 +76,7 @@ const char* const texts_de[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Kein Mailprogramm? Klicken Sie auf „Datei speichern“ und hängen Sie die Datei an eine Mail an {0} an.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Keine Reaktion? Der Regler steht wahrscheinlich am Anschlag – drehen Sie ihn in die andere Richtung.",
+    "Keine Reaktion? Der Regler steht wahrscheinlich am Anschlag – bewegen Sie ihn in die andere Richtung.",
     // Note {0}
     "Note {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

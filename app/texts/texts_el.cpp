@@ -64,11 +64,11 @@ const char* const texts_el[kKeyCount] = {
     "Λειτουργία ή preset της συσκευής (προαιρετικά)",
     // Move each fader briefly up and down, one after another. It is counted as soon as its first value
     // arrives.
-    "Μετακινήστε σύντομα κάθε fader πάνω και κάτω, το ένα μετά το άλλο. Μετράει μόλις φτάσει η πρώτη του "
+    "Μετακινήστε λίγο κάθε fader πάνω και κάτω, το ένα μετά το άλλο. Μετράει μόλις φτάσει η πρώτη του "
     "τιμή.",
     // Move the pitch wheel and the modulation wheel. Press a pedal if one is connected. Skip this step if
     // there is none.
-    "Κινήστε τον τροχό pitch bend και τον τροχό modulation. Πατήστε ένα πεντάλ, αν υπάρχει συνδεδεμένο. "
+    "Κινήστε τον τροχό pitch bend και τον τροχό διαμόρφωσης. Πατήστε ένα πεντάλ, αν υπάρχει συνδεδεμένο. "
     "Παραλείψτε αυτό το βήμα, αν δεν υπάρχει κανένα.",
     // Next step
     "Επόμενο βήμα",
@@ -76,7 +76,7 @@ const char* const texts_el[kKeyCount] = {
     "Δεν έχετε πρόγραμμα αλληλογραφίας; Πατήστε «Αποθήκευση αρχείου» και επισυνάψτε το αρχείο σε ένα e-mail "
     "προς {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Καμία αντίδραση; Το χειριστήριο είναι μάλλον στο τέρμα – γυρίστε το προς την άλλη κατεύθυνση.",
+    "Καμία αντίδραση; Το χειριστήριο είναι μάλλον στο τέρμα – μετακινήστε το προς την άλλη κατεύθυνση.",
     // Note {0}
     "Νότα {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -132,12 +132,12 @@ const char* const texts_el[kKeyCount] = {
     "e-mail που ανοίγει.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
-    "Γυρίστε σύντομα κάθε ποτενσιόμετρο μπρος-πίσω, το ένα μετά το άλλο. Μετράει μόλις φτάσει η πρώτη του "
+    "Γυρίστε λίγο κάθε ποτενσιόμετρο μπρος-πίσω, το ένα μετά το άλλο. Μετράει μόλις φτάσει η πρώτη του "
     "τιμή.",
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
-    "Εθελοντικά: αυτό το πρόγραμμα δεν στέλνει τίποτα. Το «Αποστολή με e-mail» ανοίγει μόνο το δικό σας "
+    "Προαιρετικό: αυτό το πρόγραμμα δεν στέλνει τίποτα. Το «Αποστολή με e-mail» ανοίγει μόνο το δικό σας "
     "πρόγραμμα αλληλογραφίας με το κείμενο. Το διαβάζετε και το στέλνετε ή όχι. Η διεύθυνση e-mail σας "
     "φτάνει σε εμάς μόνο με αυτό το μήνυμα και χρησιμοποιείται μόνο για να σας απαντήσουμε.",
     // Wheels and pedals

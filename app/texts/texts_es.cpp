@@ -74,7 +74,7 @@ const char* const texts_es[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "¿No tiene programa de correo? Pulse «Guardar archivo» y adjunte el archivo a un correo para {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "¿No reacciona? Probablemente el control está en su tope: gírelo en el otro sentido.",
+    "¿No reacciona? Probablemente el control está en su tope: muévalo en el otro sentido.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -140,7 +140,7 @@ const char* const texts_es[kKeyCount] = {
     // Wheels and pedals
     "Ruedas y pedales",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.
-    "El mensaje se ha pasado a su programa de correo. Lea el texto y envíelo, o ciérrelo para cancelar.",
+    "Se ha pedido a su programa de correo que abra el mensaje. Lea el texto y envíelo, o ciérrelo para cancelar.",
     // channel {0}
     "canal {0}",
     // endless

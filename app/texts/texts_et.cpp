@@ -74,7 +74,7 @@ const char* const texts_et[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Pole e-posti programmi? Klõpsake „Salvesta fail“ ja lisage fail manusena kirjale aadressile {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Reaktsiooni pole? Juhtelement on ilmselt äärmises asendis – keerake seda teises suunas.",
+    "Reaktsiooni pole? Juhtelement on ilmselt äärmises asendis – liigutage seda teises suunas.",
     // Note {0}
     "Noot {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -128,7 +128,7 @@ const char* const texts_et[kKeyCount] = {
     "Tekst on e-posti lingi jaoks liiga pikk. Salvestatud: {0}. Lisage see fail avanevale kirjale manusena.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
-    "Keerake iga nuppu korraks edasi-tagasi, üksteise järel. See loetakse kohe, kui saabub selle esimene "
+    "Keerake iga pöördnuppu korraks edasi-tagasi, üksteise järel. See loetakse kohe, kui saabub selle esimene "
     "väärtus.",
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to

@@ -6,7 +6,7 @@ namespace kelspendetexte {
 
 const char* const texts_fi[kKeyCount] = {
     // 1. Press 'Send by e-mail'. Your mail program opens with the text filled in.
-    "1. Napsauta ”Lähetä sähköpostilla”. Sähköpostiohjelmasi avautuu valmiiksi täytetyn tekstin kanssa.",
+    "1. Napsauta ”Lähetä sähköpostilla”. Sähköpostiohjelmasi avautuu valmiin tekstin kera.",
     // 2. Read the text. Press send in your mail program, or close the mail to cancel.
     "2. Lue teksti. Lähetä se sähköpostiohjelmastasi tai peruuta sulkemalla viesti.",
     // Back
@@ -33,7 +33,7 @@ const char* const texts_fi[kKeyCount] = {
     // Device
     "Laite",
     // Device name (as it should be listed)
-    "Laitteen nimi (sellaisena kuin se listataan)",
+    "Laitteen nimi (sellaisena kuin se näkyy luettelossa)",
     // Do this step again
     "Tee vaihe uudelleen",
     // Faders
@@ -74,7 +74,7 @@ const char* const texts_fi[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Ei sähköpostiohjelmaa? Napsauta ”Tallenna tiedosto” ja liitä tiedosto sähköpostiin osoitteeseen {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Ei reaktiota? Säädin on luultavasti ääriasennossa – käännä sitä toiseen suuntaan.",
+    "Ei reaktiota? Säädin on luultavasti ääriasennossa – liikuta sitä toiseen suuntaan.",
     // Note {0}
     "Nuotti {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -88,7 +88,7 @@ const char* const texts_fi[kKeyCount] = {
     // Pitch bend
     "Pitch bend",
     // Press each button once: transport, scene and program buttons. Skip this step if the device has none.
-    "Paina jokaista painiketta kerran: siirto-, kohtaus- ja ohjelmapainikkeet. Ohita tämä vaihe, jos "
+    "Paina jokaista painiketta kerran: toisto-, kohtaus- ja ohjelmapainikkeet. Ohita tämä vaihe, jos "
     "laitteessa ei ole sellaisia.",
     // Pressure
     "Aftertouch",
@@ -134,7 +134,7 @@ const char* const texts_fi[kKeyCount] = {
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
     "Vapaaehtoista: tämä ohjelma ei lähetä mitään. ”Lähetä sähköpostilla” avaa vain oman sähköpostiohjelmasi "
-    "tekstin kanssa. Luet sen ja päätät, lähetätkö sen. Sähköpostiosoitteesi tulee meille vain tuon viestin "
+    "valmiin tekstin kera. Luet sen ja päätät, lähetätkö sen. Sähköpostiosoitteesi tulee meille vain tuon viestin "
     "mukana, ja sitä käytetään vain siihen vastaamiseen.",
     // Wheels and pedals
     "Pyörät ja pedaalit",

@@ -76,7 +76,7 @@ const char* const texts_fr[kKeyCount] = {
     "Pas de messagerie ? Cliquez sur « Enregistrer le fichier » et joignez le fichier à un e-mail adressé à "
     "{0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Aucune réaction ? La commande est sans doute en butée – tournez-la dans l’autre sens.",
+    "Aucune réaction ? La commande est sans doute en butée – déplacez-la dans l’autre sens.",
     // Note {0}
     "Note {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

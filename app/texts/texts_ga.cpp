@@ -6,7 +6,7 @@ namespace kelspendetexte {
 
 const char* const texts_ga[kKeyCount] = {
     // 1. Press 'Send by e-mail'. Your mail program opens with the text filled in.
-    "1. Brúigh “Seol i ríomhphost”. Osclófar do ríomhchlár poist agus an téacs líonta isteach ann.",
+    "1. Brúigh “Seol trí ríomhphost”. Osclófar do ríomhchlár poist agus an téacs líonta isteach ann.",
     // 2. Read the text. Press send in your mail program, or close the mail to cancel.
     "2. Léigh an téacs. Brúigh seol i do ríomhchlár poist, nó dún an ríomhphost chun é a chur ar ceal.",
     // Back
@@ -75,7 +75,7 @@ const char* const texts_ga[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Gan ríomhchlár poist? Brúigh “Sábháil an comhad” agus ceangail an comhad le ríomhphost chuig {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Gan freagairt? Is dócha go bhfuil an rialtán ag a stopadh deiridh – cas an treo eile é.",
+    "Gan freagairt? Is dócha go bhfuil an rialtán ag a stopadh deiridh – bog an treo eile é.",
     // Note {0}
     "Nóta {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -111,9 +111,9 @@ const char* const texts_ga[kKeyCount] = {
     // Saved: {0}
     "Sábháilte: {0}",
     // Send
-    "Seol",
+    "Seoladh",
     // Send by e-mail
-    "Seol i ríomhphost",
+    "Seol trí ríomhphost",
     // Skip this step
     "Scipeáil an chéim",
     // Start
@@ -121,14 +121,14 @@ const char* const texts_ga[kKeyCount] = {
     // Step {0} of {1}: {2}
     "Céim {0} as {1}: {2}",
     // The device could not be opened. Is another program using it?
-    "Níorbh fhéidir an gléas a oscailt. An bhfuil ríomhchlár eile á úsáid?",
+    "Níorbh fhéidir an gléas a oscailt. An bhfuil sé in úsáid ag ríomhchlár eile?",
     // The device is in factory state: no own mapping or preset is loaded.
     "Tá an gléas i staid mhonarchan: níl aon mhapáil ná réamhshocrú de do chuid féin luchtaithe.",
     // The file could not be saved.
     "Níorbh fhéidir an comhad a shábháil.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.
     "Tá an téacs rófhada do nasc ríomhphoist. Sábháladh {0}. Ceangail an comhad sin leis an ríomhphost a "
-    "osclaíonn.",
+    "osclófar.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
     "Cas gach cnag go gairid anonn is anall, ceann i ndiaidh a chéile. Áirítear é a luaithe a thagann a "
@@ -136,7 +136,7 @@ const char* const texts_ga[kKeyCount] = {
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
-    "Deonach: ní sheolann an ríomhchlár seo aon rud. Ní dhéanann “Seol i ríomhphost” ach do ríomhchlár poist "
+    "Deonach: ní sheolann an ríomhchlár seo aon rud. Ní dhéanann “Seol trí ríomhphost” ach do ríomhchlár poist "
     "féin a oscailt leis an téacs. Léann tú é agus seolann tú é nó ní sheolann. Ní shroicheann do sheoladh "
     "ríomhphoist sinn ach leis an ríomhphost sin agus ní úsáidtear é ach chun freagra a thabhairt air.",
     // Wheels and pedals
@@ -145,9 +145,9 @@ const char* const texts_ga[kKeyCount] = {
     "Tugadh an ríomhphost do do ríomhchlár poist. Léigh an téacs agus seol é, nó dún é chun é a chur ar "
     "ceal.",
     // channel {0}
-    "cainéal {0}",
+    "cain. {0}",
     // endless
-    "gan stad",
+    "gan teorainn",
     // {0} controls found
     "Rialtáin aimsithe: {0}",
 };

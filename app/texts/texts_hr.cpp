@@ -74,7 +74,7 @@ const char* const texts_hr[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nemate program za e-poštu? Kliknite „Spremi datoteku“ i priložite datoteku poruci na adresu {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Nema reakcije? Kontrola je vjerojatno na graničniku – okrenite je na drugu stranu.",
+    "Nema reakcije? Kontrola je vjerojatno na graničniku – pomaknite je na drugu stranu.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -75,7 +75,7 @@ const char* const texts_hu[kKeyCount] = {
     "Nincs levelezőprogram? Kattintson a „Fájl mentése” gombra, és csatolja a fájlt egy levélhez a(z) {0} "
     "címre.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Nincs reakció? A kezelőszerv valószínűleg ütközésig el van forgatva – forgassa a másik irányba.",
+    "Nincs reakció? A kezelőszerv valószínűleg végállásban van – mozgassa a másik irányba.",
     // Note {0}
     "Hang {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -74,7 +74,7 @@ const char* const texts_it[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nessun programma di posta? Premi «Salva file» e allega il file a un’e-mail per {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Nessuna reazione? Probabilmente il controllo è a fine corsa: giralo nell’altro senso.",
+    "Nessuna reazione? Probabilmente il controllo è a fine corsa: spostalo nell’altro senso.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -121,7 +121,7 @@ const char* const texts_it[kKeyCount] = {
     // The device could not be opened. Is another program using it?
     "Impossibile aprire il dispositivo. Lo sta usando un altro programma?",
     // The device is in factory state: no own mapping or preset is loaded.
-    "Il dispositivo è nello stato di fabbrica: non è caricata nessuna mappatura o preset personale.",
+    "Il dispositivo è nello stato di fabbrica: non è caricata alcuna mappatura né alcun preset personale.",
     // The file could not be saved.
     "Impossibile salvare il file.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.

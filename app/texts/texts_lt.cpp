@@ -22,7 +22,7 @@ const char* const texts_lt[kKeyCount] = {
     // Content: device name, the firmware and mode you type, the operating system name, the program version,
     // the date and the MIDI numbers of the controls you move. No audio, no files, no account.
     "Turinys: įrenginio pavadinimas, jūsų įvesta programinė aparatinė įranga ir režimas, operacinės sistemos "
-    "pavadinimas, programos versija, data ir judinamų valdiklių MIDI numeriai. Jokio garso, jokių failų, "
+    "pavadinimas, programos versija, data ir judinamų valdymo elementų MIDI numeriai. Jokio garso, jokių failų, "
     "jokios paskyros.",
     // Copied to the clipboard.
     "Nukopijuota į iškarpinę.",
@@ -75,13 +75,13 @@ const char* const texts_lt[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Neturite pašto programos? Spustelėkite „Įrašyti failą“ ir pridėkite failą prie laiško adresu {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Jokios reakcijos? Valdiklis tikriausiai yra kraštinėje padėtyje – pasukite jį į kitą pusę.",
+    "Jokios reakcijos? Valdymo elementas tikriausiai yra kraštinėje padėtyje – pajudinkite jį į kitą pusę.",
     // Note {0}
     "Nata {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
     "Ši programa nieko nesiunčia. Jūsų pašto programa atsidaro tik tada, kai paspaudžiate mygtuką.",
     // Nothing received yet. Move a control on the device.
-    "Kol kas nieko negauta. Pajudinkite kurį nors įrenginio valdiklį.",
+    "Kol kas nieko negauta. Pajudinkite kurį nors įrenginio valdymo elementą.",
     // Other device? Choose it here.
     "Kitas įrenginys? Pasirinkite jį čia.",
     // Pads
@@ -102,7 +102,7 @@ const char* const texts_lt[kKeyCount] = {
     "Tikslas: jūsų priskyrimai padeda mums įtraukti šį valdiklį į KV papildinių įrenginių profilius. "
     "Profilis gali būti paskelbtas be jūsų vardo.",
     // Readable
-    "Skaitomas",
+    "Tekstas",
     // Refresh list
     "Atnaujinti sąrašą",
     // Save file
@@ -147,7 +147,7 @@ const char* const texts_lt[kKeyCount] = {
     // endless
     "begalinis",
     // {0} controls found
-    "Rasta valdiklių: {0}",
+    "Rasta valdymo elementų: {0}",
 };
 
 } // namespace kelspendetexte

@@ -75,7 +75,7 @@ const char* const texts_lv[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nav e-pasta programmas? Noklikšķiniet uz „Saglabāt failu“ un pievienojiet failu vēstulei uz adresi {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Nav reakcijas? Vadīkla, visticamāk, ir galējā stāvoklī – pagrieziet to uz otru pusi.",
+    "Nav reakcijas? Vadīkla, visticamāk, ir galējā stāvoklī – pakustiniet to uz otru pusi.",
     // Note {0}
     "Nots {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

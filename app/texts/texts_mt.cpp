@@ -73,7 +73,7 @@ const char* const texts_mt[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "M’għandekx programm tal-email? Agħfas “Issejvja l-fajl” u waħħal il-fajl ma’ email lil {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "L-ebda reazzjoni? Il-kontroll probabbilment wasal fit-tarf – dawru fid-direzzjoni l-oħra.",
+    "L-ebda reazzjoni? Il-kontroll probabbilment wasal fit-tarf – ċaqalqu fid-direzzjoni l-oħra.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

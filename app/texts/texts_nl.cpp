@@ -73,7 +73,7 @@ const char* const texts_nl[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Geen mailprogramma? Klik op ‘Bestand opslaan’ en voeg het bestand als bijlage toe aan een mail aan {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Geen reactie? De regelaar staat waarschijnlijk op zijn aanslag – draai hem de andere kant op.",
+    "Geen reactie? De regelaar staat waarschijnlijk op zijn aanslag – beweeg hem de andere kant op.",
     // Note {0}
     "Noot {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -128,7 +128,7 @@ const char* const texts_nl[kKeyCount] = {
     "die opent.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
-    "Draai elke knop kort heen en weer, een voor een. Hij telt mee zodra zijn eerste waarde binnenkomt.",
+    "Draai elke draaiknop kort heen en weer, een voor een. Hij telt mee zodra zijn eerste waarde binnenkomt.",
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.

@@ -45,7 +45,7 @@ const char* const texts_pl[kKeyCount] = {
     // Found: {0} of {1}
     "Znaleziono: {0} z {1}",
     // Hit each pad once, one after another, always in the same order, for example from the lower left.
-    "Uderz w każdy pad raz, jeden po drugim, zawsze w tej samej kolejności, na przykład od lewego dolnego.",
+    "Uderz w każdy pad raz, jeden po drugim, zawsze w tej samej kolejności, na przykład zaczynając od lewego dolnego rogu.",
     // How many does the device have?
     "Ile ich ma urządzenie?",
     // I agree that my data is used as described.
@@ -73,7 +73,7 @@ const char* const texts_pl[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nie masz programu pocztowego? Kliknij „Zapisz plik” i dołącz plik do wiadomości na adres {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Brak reakcji? Element jest prawdopodobnie w skrajnym położeniu – przekręć go w drugą stronę.",
+    "Brak reakcji? Element jest prawdopodobnie w skrajnym położeniu – porusz nim w drugą stronę.",
     // Note {0}
     "Nuta {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -108,7 +108,7 @@ const char* const texts_pl[kKeyCount] = {
     // Saved: {0}
     "Zapisano: {0}",
     // Send
-    "Wysyłka",
+    "Wysyłanie",
     // Send by e-mail
     "Wyślij e-mailem",
     // Skip this step
@@ -132,7 +132,7 @@ const char* const texts_pl[kKeyCount] = {
     // Voluntary: this program sends nothing. 'Send by e-mail' only opens your own mail program with the text.
     // You read it and send it or not. Your e-mail address reaches us only with that mail and is used only to
     // answer it.
-    "Dobrowolnie: ten program niczego nie wysyła. „Wyślij e-mailem” otwiera tylko Twój własny program "
+    "Dobrowolność: ten program niczego nie wysyła. „Wyślij e-mailem” otwiera tylko Twój własny program "
     "pocztowy z tekstem. Czytasz go i decydujesz, czy go wysłać. Twój adres e-mail trafia do nas tylko z tą "
     "wiadomością i służy wyłącznie do odpowiedzi na nią.",
     // Wheels and pedals

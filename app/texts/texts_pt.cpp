@@ -6,7 +6,7 @@ namespace kelspendetexte {
 
 const char* const texts_pt[kKeyCount] = {
     // 1. Press 'Send by e-mail'. Your mail program opens with the text filled in.
-    "1. Clique em «Enviar por e-mail». O seu programa de e-mail abre com o texto já preenchido.",
+    "1. Clique em «Enviar por e-mail». O seu programa de e-mail abre-se com o texto já preenchido.",
     // 2. Read the text. Press send in your mail program, or close the mail to cancel.
     "2. Leia o texto. Clique em enviar no seu programa de e-mail, ou feche a mensagem para cancelar.",
     // Back
@@ -74,7 +74,7 @@ const char* const texts_pt[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Sem programa de e-mail? Clique em «Guardar ficheiro» e anexe o ficheiro a um e-mail para {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Sem reação? O controlo está provavelmente no fim do curso: rode-o no sentido contrário.",
+    "Sem reação? O controlo está provavelmente no fim do curso: mova-o no sentido contrário.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

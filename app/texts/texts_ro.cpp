@@ -75,7 +75,7 @@ const char* const texts_ro[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nu aveți program de e-mail? Apăsați „Salvează fișierul” și atașați fișierul la un e-mail către {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Nicio reacție? Controlul este probabil la capătul cursei – rotiți-l în sens invers.",
+    "Nicio reacție? Controlul este probabil la capătul cursei – mișcați-l în sens invers.",
     // Note {0}
     "Notă {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -122,7 +122,7 @@ const char* const texts_ro[kKeyCount] = {
     // The device could not be opened. Is another program using it?
     "Dispozitivul nu a putut fi deschis. Îl folosește un alt program?",
     // The device is in factory state: no own mapping or preset is loaded.
-    "Dispozitivul este în starea din fabrică: nu este încărcată nicio mapare sau presetare proprie.",
+    "Dispozitivul este în starea din fabrică: nu este încărcată nicio mapare sau niciun preset propriu.",
     // The file could not be saved.
     "Fișierul nu a putut fi salvat.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.

@@ -73,7 +73,7 @@ const char* const texts_sk[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nemáte poštový program? Kliknite na „Uložiť súbor“ a priložte súbor k e-mailu na adresu {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Žiadna reakcia? Ovládač je pravdepodobne na doraze – otočte ním na druhú stranu.",
+    "Žiadna reakcia? Ovládač je pravdepodobne na doraze – pohnite ním na druhú stranu.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -74,7 +74,7 @@ const char* const texts_sl[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Nimate poštnega programa? Kliknite »Shrani datoteko« in datoteko priložite e-poštnemu sporočilu za {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Ni odziva? Kontrolnik je verjetno na skrajnem položaju – zavrtite ga v drugo smer.",
+    "Ni odziva? Kontrolnik je verjetno na skrajnem položaju – premaknite ga v drugo smer.",
     // Note {0}
     "Nota {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.

@@ -28,7 +28,7 @@ const char* const texts_sv[kKeyCount] = {
     // Copy text
     "Kopiera text",
     // Could not open a mail program. Press 'Save file' and attach the file to a mail to {0}.
-    "Det gick inte att öppna ett e-postprogram. Klicka på ”Spara fil” och bifoga filen i ett mejl till {0}.",
+    "Det gick inte att öppna ett e-postprogram. Klicka på ”Spara fil” och bifoga filen i ett e-postmeddelande till {0}.",
     // Device
     "Enhet",
     // Device name (as it should be listed)
@@ -70,9 +70,9 @@ const char* const texts_sv[kKeyCount] = {
     // Next step
     "Nästa steg",
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
-    "Inget e-postprogram? Klicka på ”Spara fil” och bifoga filen i ett mejl till {0}.",
+    "Inget e-postprogram? Klicka på ”Spara fil” och bifoga filen i ett e-postmeddelande till {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Ingen reaktion? Reglaget står troligen i ändläget – vrid det åt andra hållet.",
+    "Ingen reaktion? Reglaget står troligen i ändläget – flytta det åt andra hållet.",
     // Note {0}
     "Not {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
@@ -123,7 +123,7 @@ const char* const texts_sv[kKeyCount] = {
     // The file could not be saved.
     "Filen kunde inte sparas.",
     // The text is too long for a mail link. Saved {0}. Attach that file to the mail that opens.
-    "Texten är för lång för en e-postlänk. {0} har sparats. Bifoga den filen i mejlet som öppnas.",
+    "Texten är för lång för en e-postlänk. {0} har sparats. Bifoga den filen i e-postmeddelandet som öppnas.",
     // Turn each knob briefly back and forth, one after another. It is counted as soon as its first value
     // arrives.
     "Vrid varje vred kort fram och tillbaka, ett i taget. Det räknas så fort dess första värde kommer in.",
@@ -132,7 +132,7 @@ const char* const texts_sv[kKeyCount] = {
     // answer it.
     "Frivilligt: det här programmet skickar ingenting. ”Skicka med e-post” öppnar bara ditt eget "
     "e-postprogram med texten. Du läser den och skickar den eller inte. Din e-postadress når oss bara med "
-    "det mejlet och används bara för att svara på det.",
+    "det e-postmeddelandet och används bara för att svara på det.",
     // Wheels and pedals
     "Hjul och pedaler",
     // Your mail program was asked to open the mail. Read the text and send it, or close it to cancel.

@@ -3,6 +3,8 @@
 #include "draw/KelBrand.h"
 #include "session/Maker.h"
 #include "tests/app/WidgetCanvas.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +28,14 @@ using kelspende::ui::Header;
 class HeaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kel-header-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(folder.path().empty());
+        dir = folder.path();
         log = dir / "opened";
         const fs::path opener = dir / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << log.string() << "'\n";
         fs::permissions(opener, fs::perms::owner_all);
-        if (const char* path = std::getenv("PATH"))
-            savedPath = path;
-        ::setenv("PATH", dir.c_str(), 1);
+        path.set(dir.c_str());
         header.bounds = {0, 0, 900, 56};
-    }
-    void TearDown() override {
-        ::setenv("PATH", savedPath.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
     }
 
     // The addresses opened so far, waiting up to two seconds for `expected` of them.
@@ -69,8 +63,9 @@ protected:
         return e;
     }
 
+    kel::test::TempFolder folder{"header"};
+    kel::test::ScopedEnv path{"PATH", nullptr};
     fs::path dir, log;
-    std::string savedPath;
     Header header;
 };
 

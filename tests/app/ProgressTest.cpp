@@ -100,18 +100,18 @@ TEST(Progress, TickRepaintsTheBarOnlyWhileActive) {
     WidgetCanvas frame(900, 660);
     kel::Canvas canvas(&frame.context);
     root.paint(canvas);
-    ASSERT_TRUE(root.dirty.empty());
+    ASSERT_TRUE(root.dirty().empty());
 
     bar.tick(15);
-    EXPECT_TRUE(root.dirty.empty());
+    EXPECT_TRUE(root.dirty().empty());
     active = true;
     bar.tick(15);
-    ASSERT_FALSE(root.dirty.empty());
+    ASSERT_FALSE(root.dirty().empty());
     // Only the bar's own strip, however the Root rounds it.
-    EXPECT_LE(root.dirtyBounds.y, 618);
-    EXPECT_GE(root.dirtyBounds.y, 610);
-    EXPECT_LE(root.dirtyBounds.y + root.dirtyBounds.h, 634);
-    EXPECT_GE(root.dirtyBounds.y + root.dirtyBounds.h, 626);
+    EXPECT_LE(root.dirtyBounds().y, 618);
+    EXPECT_GE(root.dirtyBounds().y, 610);
+    EXPECT_LE(root.dirtyBounds().y + root.dirtyBounds().h, 634);
+    EXPECT_GE(root.dirtyBounds().y + root.dirtyBounds().h, 626);
 }
 
 TEST(Progress, OddStepsKeepThePhaseInRange) {

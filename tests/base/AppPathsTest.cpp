@@ -1,12 +1,12 @@
 #include "base/AppPaths.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -72,6 +72,19 @@ TEST(AppPaths, Layouts) {
          Env{"/h/", "/cfg/", "", "", "", ""},
          {"/cfg/Ombel Tarnik", "/h/Ombel Tarnik", "/h/.local/share/Kelvara Soundlibrary",
           "/h/.config/Kelvara Sampler/Library", false, false}},
+        {"xdg ignores relative variables",
+         Os::Xdg,
+         Env{"/h", "cfg", "./dat", "", "", ""},
+         {"/h/.config/Ombel Tarnik", "/h/Ombel Tarnik", "/h/.local/share/Kelvara Soundlibrary",
+          "/h/.config/Kelvara Sampler/Library", false, false}},
+        {"xdg without HOME has nothing to move from",
+         Os::Xdg,
+         noHome,
+         {"./.config/Ombel Tarnik", "", "./.local/share/Kelvara Soundlibrary", "", false, false}},
+        {"xdg with a relative HOME has nothing to move from, even with absolute variables",
+         Os::Xdg,
+         Env{"rel/home", "/cfg", "/dat", "", "", ""},
+         {"/cfg/Ombel Tarnik", "", "/dat/Kelvara Soundlibrary", "", false, false}},
         {"xdg overridden", Os::Xdg, overridden, {"relative/dir", "", "/lib", "", true, true}},
         {"mac overridden", Os::Mac, overridden, {"relative/dir", "", "/lib", "", true, true}},
         {"windows overridden", Os::Windows, overridden, {"relative/dir", "", "/lib", "", true, true}},
@@ -96,45 +109,23 @@ TEST(AppPaths, Layouts) {
 // The environment variables these tests change, restored afterwards.
 class AppPathsEnv : public testing::Test {
 protected:
-    static constexpr const char* kNames[] = {"HOME",
-                                             "XDG_CONFIG_HOME",
-                                             "XDG_DATA_HOME",
-                                             "APPDATA",
-                                             "KEL_PLUGINS_SETTINGS_DIR",
-                                             "KELL_LIBRARY_DIR",
-                                             "KEL_NO_MIGRATION"};
     void SetUp() override {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-            unsetenv(name);
-        }
-        char folder[] = "/tmp/kel-apppaths-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root_ = folder;
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "APPDATA",
+                                 "KEL_PLUGINS_SETTINGS_DIR", "KELL_LIBRARY_DIR", "KEL_NO_MIGRATION"})
+            env_.emplace_back(name, nullptr);
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         home_ = root_ / "home";
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
-    }
     static void put(const fs::path& p, const std::string& content) {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
+        ASSERT_TRUE(kel::test::writeFile(p, content));
     }
-    static std::string get(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::string get(const fs::path& p) { return kel::test::readFile(p); }
 
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::deque<kel::test::ScopedEnv> env_;
+    kel::test::TempFolder folder_{"apppaths"};
     fs::path root_, home_;
 };
 
@@ -217,6 +208,59 @@ TEST_F(AppPathsEnv, ConfigHomeEqualToHomeLosesNothing) {
     setenv("XDG_CONFIG_HOME", (home_.string() + "/").c_str(), 1);
     EXPECT_EQ(kel::apppaths::settingsFolder(), home_ / "Ombel Tarnik");
     EXPECT_EQ(get(home_ / "Ombel Tarnik" / "plugins.settings"), "settings");
+}
+
+// A relative XDG_CONFIG_HOME would tie the settings to the folder the program was started from.
+TEST_F(AppPathsEnv, RelativeConfigHomeIsIgnored) {
+    put(home_ / "Ombel Tarnik" / "plugins.settings", "settings");
+    fs::create_directories(root_ / "cwd");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root_ / "cwd");
+    setenv("XDG_CONFIG_HOME", "cfg", 1);
+    const fs::path folder = kel::apppaths::settingsFolder();
+    fs::current_path(previous);
+    EXPECT_EQ(folder, home_ / ".config" / "Ombel Tarnik");
+    EXPECT_EQ(get(home_ / ".config" / "Ombel Tarnik" / "plugins.settings"), "settings");
+    EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
+}
+
+// With HOME unset (or relative) the old folder would be looked for, and the new one made, below whatever
+// folder the program started in; nothing moves.
+TEST_F(AppPathsEnv, WithoutAnAbsoluteHomeNothingMoves) {
+    const struct Case {
+        const char* what;
+        const char* home;
+        bool absoluteConfig;
+    } cases[] = {{"unset", nullptr, false},
+                 {"empty", "", false},
+                 {"relative", "here", false},
+                 {"unset, absolute XDG_CONFIG_HOME", nullptr, true},
+                 {"relative, absolute XDG_CONFIG_HOME", "here", true}};
+    const fs::path previous = fs::current_path();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path cwd = root_ / "cwd" / c.what;
+        const std::string settings =
+            c.home && *c.home ? std::string(c.home) + "/Ombel Tarnik" : "Ombel Tarnik";
+        put(cwd / settings / "plugins.settings", "settings");
+        fs::current_path(cwd);
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        if (c.absoluteConfig)
+            setenv("XDG_CONFIG_HOME", (root_ / "cfg").c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        testing::internal::CaptureStderr();
+        const fs::path folder = kel::apppaths::settingsFolder();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        fs::current_path(previous);
+        EXPECT_EQ(folder.filename(), "Ombel Tarnik");
+        EXPECT_EQ(get(cwd / settings / "plugins.settings"), "settings");
+        EXPECT_FALSE(fs::exists(root_ / "cfg"));
+        EXPECT_FALSE(fs::exists(cwd / ".config"));
+    }
 }
 
 TEST_F(AppPathsEnv, FailedMoveKeepsTheOldFolderAndSaysSo) {

@@ -1,4 +1,6 @@
 #include "base/DataMove.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +32,11 @@ using kel::datamove::Result;
 using Tree = std::map<std::string, std::string>; // relative path -> content; links as "-> target"
 
 void put(const fs::path& p, const std::string& content) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
+    ASSERT_TRUE(kel::test::writeFile(p, content)) << p;
 }
 
 std::string get(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return kel::test::readFile(p);
 }
 
 // Large contents are compared by size and hash so that a failure stays readable.
@@ -75,16 +75,10 @@ std::string big(std::size_t size, char seed) {
 class DataMove : public testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/kel-move-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root_ = fs::canonical(folder);
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         from_ = root_ / "old" / "Data";
         to_ = root_ / "new" / "parent" / "Data";
-        unsetenv("KEL_NO_MIGRATION");
-    }
-    void TearDown() override {
-        unsetenv("KEL_NO_MIGRATION");
-        fs::remove_all(root_);
     }
     void fillFrom() {
         put(from_ / "a.txt", "alpha\n");
@@ -103,6 +97,8 @@ protected:
     fs::path lockPath() const { return to_.parent_path() / ".Data.migrate.lock"; }
     std::string notice() const { return get(from_ / "Kelvara UMZUG-HINWEIS.txt"); }
 
+    kel::test::ScopedEnv noMigration_{"KEL_NO_MIGRATION", nullptr};
+    kel::test::TempFolder folder_{"move"};
     fs::path root_, from_, to_;
 };
 
@@ -187,10 +183,7 @@ TEST_F(DataMove, KelNoMigrationSwitchesTheMoveOff) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
         fs::remove_all(root_ / "new");
         put(from_ / "a.txt", "a");
-        if (c.value)
-            setenv("KEL_NO_MIGRATION", c.value, 1);
-        else
-            unsetenv("KEL_NO_MIGRATION");
+        noMigration_.set(c.value);
         const Result r = kel::datamove::migrate(options());
         if (c.off) {
             EXPECT_EQ(r.outcome, Outcome::NothingToDo);

@@ -1,4 +1,6 @@
 #include "base/FilePath.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,34 +22,22 @@ using kel::Text;
 class FilePathTest : public testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/kel-path-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root_ = fs::canonical(folder);
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "cwd");
         previous_ = fs::current_path();
         fs::current_path(root_ / "cwd");
-        const char* home = std::getenv("HOME");
-        hadHome_ = home != nullptr;
-        if (home)
-            oldHome_ = home;
-        setenv("HOME", (root_ / "home").c_str(), 1);
+        home_.set((root_ / "home").c_str());
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        if (hadHome_)
-            setenv("HOME", oldHome_.c_str(), 1);
-        else
-            unsetenv("HOME");
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
     std::string home() const { return (root_ / "home").string(); }
     std::string cwd() const { return (root_ / "cwd").string(); }
 
+    kel::test::TempFolder folder_{"path"};
+    kel::test::ScopedEnv home_{"HOME", nullptr};
     fs::path root_;
     fs::path previous_;
-    bool hadHome_ = false;
-    std::string oldHome_;
 };
 
 std::string userDatabaseHome() {

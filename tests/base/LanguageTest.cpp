@@ -1,4 +1,6 @@
 #include "base/Language.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -140,10 +142,10 @@ TEST(Language, SystemCodeReadsTheLocaleVariablesInOrder) {
 }
 
 TEST(Language, SettingsFileLiesInTheSettingsFolderAndIsCreatedWithIt) {
-    char folder[] = "/tmp/kel-language-XXXXXX";
-    ASSERT_TRUE(mkdtemp(folder));
-    const fs::path settings = fs::path(folder) / "a" / "b";
-    setenv("KEL_PLUGINS_SETTINGS_DIR", settings.c_str(), 1);
+    const kel::test::TempFolder folder("language");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path settings = folder / "a" / "b";
+    const kel::test::ScopedEnv settingsDir("KEL_PLUGINS_SETTINGS_DIR", settings.c_str());
     auto file = kel::language::detail::settingsFile();
     ASSERT_TRUE(file);
     EXPECT_TRUE(fs::is_directory(settings));
@@ -151,8 +153,6 @@ TEST(Language, SettingsFileLiesInTheSettingsFolderAndIsCreatedWithIt) {
     EXPECT_TRUE(file->values.empty());
     std::ofstream(settings / "plugins.settings", std::ios::binary) << settingsWith("1", "fr");
     EXPECT_EQ(kel::language::detail::settingsFile()->get(Text("language")).value_or(""), "fr");
-    unsetenv("KEL_PLUGINS_SETTINGS_DIR");
-    fs::remove_all(folder);
 }
 
 } // namespace

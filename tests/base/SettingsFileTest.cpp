@@ -1,4 +1,5 @@
 #include "base/SettingsFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -155,15 +156,14 @@ TEST(SettingsFile, SetInMemoryKeepsTheFirstPosition) {
 class SettingsFileOnDisk : public testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/kel-settings-XXXXXX";
-        ASSERT_TRUE(mkdtemp(folder));
-        root_ = folder;
+        ASSERT_FALSE(folder_.path().empty());
+        root_ = folder_.path();
     }
-    void TearDown() override { fs::remove_all(root_); }
     void write(const std::string& bytes) {
         std::ofstream(root_ / "plugins.settings", std::ios::binary) << bytes;
     }
     FilePath path() const { return FilePath::resolve(Text((root_ / "plugins.settings").string())); }
+    kel::test::TempFolder folder_{"settings"};
     fs::path root_;
 };
 

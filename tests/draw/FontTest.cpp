@@ -1,6 +1,7 @@
 #include "draw/Font.h"
 #include "draw/Canvas.h"
 #include "draw/HouseFontData.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -446,25 +447,23 @@ TEST(FontHinting, EnvironmentValues) {
         bool hinted;
     } cases[] = {{nullptr, true}, {"1", true},   {"0", false}, {"", false},
                  {"2", true},     {"no", false}, {"00", false}};
+    const kel::test::ScopedEnv hint("KEL_FONT_HINT", nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
-        if (c.value)
-            setenv("KEL_FONT_HINT", c.value, 1);
-        else
-            unsetenv("KEL_FONT_HINT");
+        hint.set(c.value);
         EXPECT_EQ(detail::hintingFlag(), c.hinted);
     }
-    unsetenv("KEL_FONT_HINT");
 }
 
 TEST(FontHinting, SettingWinsOverEnvironment) {
-    setenv("KEL_FONT_HINT", "1", 1);
-    setFontHinting(false);
-    EXPECT_FALSE(fontHinting());
-    setenv("KEL_FONT_HINT", "0", 1);
-    setFontHinting(true);
-    EXPECT_TRUE(fontHinting());
-    unsetenv("KEL_FONT_HINT");
+    {
+        const kel::test::ScopedEnv hint("KEL_FONT_HINT", "1");
+        setFontHinting(false);
+        EXPECT_FALSE(fontHinting());
+        hint.set("0");
+        setFontHinting(true);
+        EXPECT_TRUE(fontHinting());
+    }
     Font* font = houseFont::regular();
     Surface s(1);
     font->drawText(s.canvas, "Ab", 0, 20, 12, 0xffffffffu);

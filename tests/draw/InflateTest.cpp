@@ -1,7 +1,7 @@
 #include "draw/Inflate.h"
 
 #include "tests/draw/DeflateWriter.h"
-#include "tests/draw/TestRng.h"
+#include "tests/support/Rng.h"
 
 #include <gtest/gtest.h>
 #include <libdeflate.h>

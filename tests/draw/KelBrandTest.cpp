@@ -1,4 +1,6 @@
 #include "draw/KelBrand.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include "draw/Font.h"
 #include "tests/draw/PixelFrame.h"
@@ -186,10 +188,11 @@ bool makeCommaLocale(const std::string& folder) {
 }
 
 TEST(LogoOutline, NumbersIgnoreTheLocale) {
-    const std::string folder = ::testing::TempDir() + "kel-comma-locale-" + std::to_string(getpid());
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const kel::test::TempFolder temp("comma-locale");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string folder = temp.path().string();
     const bool built = makeCommaLocale(folder);
-    setenv("LOCPATH", folder.c_str(), 1);
+    const kel::test::ScopedEnv locPath("LOCPATH", folder.c_str());
     const bool active = built && std::setlocale(LC_NUMERIC, "xx_COMMA") != nullptr;
     raster::Path read;
     float libraryReads = 0;
@@ -198,8 +201,6 @@ TEST(LogoOutline, NumbersIgnoreTheLocale) {
         read = brand::detail::readOutline("M1.5 2.25 L3,4", 1);
         std::setlocale(LC_NUMERIC, "C");
     }
-    unsetenv("LOCPATH");
-    (void)std::system(("rm -rf '" + folder + "'").c_str());
     if (!active)
         GTEST_SKIP() << "this machine cannot build a locale with a decimal comma";
     EXPECT_EQ(libraryReads, 1.0f) << "the locale is in force: the C library stops at the point";

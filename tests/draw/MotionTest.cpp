@@ -1,4 +1,5 @@
 #include "draw/Motion.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -35,17 +34,6 @@ void setReduceMotion(const char* value) {
         setenv("KEL_REDUCE_MOTION", value, 1);
     else
         unsetenv("KEL_REDUCE_MOTION");
-}
-
-std::string tempPath(const char* name) {
-    return ::testing::TempDir() + name + "-" + std::to_string(getpid());
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 } // namespace
@@ -166,7 +154,8 @@ TEST_F(MotionProcess, FirstQuestionNeverBlocksAndTheAnswerFollows) {
 }
 
 TEST_F(MotionProcess, HangingQuestionGivesFullMotionWithinASecondAndAHalf) {
-    const std::string pidFile = tempPath("hung-query-pid");
+    const kel::test::TempFolder folder("motion");
+    const std::string pidFile = (folder / "pid").string();
     EXPECT_EXIT(
         {
             setReduceMotion(nullptr);
@@ -176,17 +165,16 @@ TEST_F(MotionProcess, HangingQuestionGivesFullMotionWithinASecondAndAHalf) {
             const bool reduced = anim::detail::waitForSystemAnswer() || anim::motionReduced();
             const auto spent = std::chrono::steady_clock::now() - start;
             // The hung command is gone, not left running.
-            const pid_t pid = pid_t(std::atoi(readFile(pidFile).c_str()));
+            const pid_t pid = pid_t(std::atoi(kel::test::readFile(pidFile).c_str()));
             const bool gone = pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
             exitWith(!reduced && gone && spent < std::chrono::milliseconds(1500));
         },
         ::testing::ExitedWithCode(1), "");
-    std::remove(pidFile.c_str());
 }
 
 TEST_F(MotionProcess, SystemIsAskedAtMostOncePerProcess) {
-    const std::string countFile = tempPath("query-count");
-    std::remove(countFile.c_str());
+    const kel::test::TempFolder folder("motion");
+    const std::string countFile = (folder / "count").string();
     EXPECT_EXIT(
         {
             setReduceMotion(nullptr);
@@ -202,51 +190,5 @@ TEST_F(MotionProcess, SystemIsAskedAtMostOncePerProcess) {
             exitWith(!late && anim::motionReduced());
         },
         ::testing::ExitedWithCode(1), "");
-    EXPECT_EQ(readFile(countFile), "asked\n");
-    std::remove(countFile.c_str());
-}
-
-TEST(SystemCommand, ReadsOnlyTheFirstLineWithinItsLimits) {
-    struct Case {
-        const char* script;
-        std::string want;
-    } cases[] = {
-        {"echo one; echo two", "one"},
-        {"printf 'no line end'", "no line end"},
-        {"printf 'trailing  \\r\\n'", "trailing"},
-        {"head -c 500 /dev/zero | tr '\\0' x", std::string(127, 'x')},
-        {"exit 3", ""},
-        {"echo secret >&2", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        EXPECT_EQ(anim::detail::firstLineOf({"/bin/sh", "-c", c.script}, 2000), c.want);
-    }
-}
-
-TEST(SystemCommand, RunsOnlyAnAbsoluteProgramThatExists) {
-    EXPECT_EQ(anim::detail::firstLineOf({"/bin/echo", "false"}, 2000), "false");
-    EXPECT_EQ(anim::detail::firstLineOf({"echo", "false"}, 2000), "") << "never looked up in PATH";
-    EXPECT_EQ(anim::detail::firstLineOf({"/nonexistent/gsettings"}, 2000), "");
-    EXPECT_EQ(anim::detail::firstLineOf({}, 2000), "");
-    EXPECT_EQ(anim::detail::firstLineOf({""}, 2000), "");
-}
-
-TEST(SystemCommand, InheritsNoDescriptorsAndNoInput) {
-    // A descriptor the program holds open without close-on-exec must not reach the command.
-    const int fd = open("/dev/null", O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(dup2(fd, 50), 50);
-    const std::string line = anim::detail::firstLineOf(
-        {"/bin/sh", "-c", "a=clean; [ -e /proc/$$/fd/50 ] && a=leaked; read x && a=\"$a input\"; echo $a"},
-        2000);
-    close(50);
-    close(fd);
-    EXPECT_EQ(line, "clean");
-}
-
-TEST(SystemCommand, KillsACommandThatOutlivesItsLimit) {
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(anim::detail::firstLineOf({"/bin/sh", "-c", "sleep 30 & sleep 30"}, 200), "");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_EQ(kel::test::readFile(countFile), "asked\n");
 }

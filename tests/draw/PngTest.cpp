@@ -1,8 +1,8 @@
 #include "draw/Png.h"
 
 #include "tests/draw/AllocationProbe.h"
-#include "tests/draw/PngOracle.h"
-#include "tests/draw/TestRng.h"
+#include "tests/support/PngOracle.h"
+#include "tests/support/Rng.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,5 +1,5 @@
 #include "draw/Raster.h"
-#include "tests/draw/TestRng.h"
+#include "tests/support/Rng.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

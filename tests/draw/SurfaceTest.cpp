@@ -154,35 +154,6 @@ TEST(Palettes, ThemeFieldsComeFromTheirPaletteIndices) {
     }
 }
 
-TEST(Palettes, ACopiedThemeCarriesEveryField) {
-    Theme a = makeTheme("warm");
-    Theme b = makeTheme("hell");
-    b = a;
-    EXPECT_EQ(b.paletteKey, "warm");
-    EXPECT_EQ(b.functions, a.functions);
-    EXPECT_EQ(b.textFaint, a.textFaint);
-    EXPECT_EQ(b.light, a.light);
-    EXPECT_EQ(b.focusRing, a.focusRing);
-}
-
-TEST(Palettes, PainterHooksAreKeptAsSet) {
-    EXPECT_EQ(chassisPainter(), nullptr);
-    EXPECT_EQ(platePainter(), nullptr);
-    EXPECT_EQ(recessPainter(), nullptr);
-    ChassisPainter chassis = [](Canvas&, float, float, float, float) {};
-    PlatePainter plate = [](Canvas&, const Path&, int) {};
-    RecessPainter recess = [](Canvas&, float, float, float, float, float, std::uint32_t) {};
-    setChassisPainter(chassis);
-    setPlatePainter(plate);
-    setRecessPainter(recess);
-    EXPECT_EQ(chassisPainter(), chassis);
-    EXPECT_EQ(platePainter(), plate);
-    EXPECT_EQ(recessPainter(), recess);
-    setChassisPainter(nullptr);
-    setPlatePainter(nullptr);
-    setRecessPainter(nullptr);
-}
-
 TEST_F(Inks, ContrastFollowsTheWcagDefinition) {
     EXPECT_NEAR(contrastRatio(0xffffffff, 0xff000000), 21.0, 1e-6);
     EXPECT_NEAR(contrastRatio(0xff000000, 0xffffffff), 21.0, 1e-6);

@@ -1,4 +1,6 @@
 #include "platform/mac/OpenUrl.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kel::test::readFile;
 
 // A stub launcher named xdg-open in a folder that is the whole PATH.
 class OpenUrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/kel-openurl-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        dir = templ;
-        const char* path = std::getenv("PATH");
-        savedPath = path ? path : "";
-        ::setenv("PATH", dir.c_str(), 1);
+        ASSERT_FALSE(folder.path().empty());
+        dir = folder.path();
+        path.set(dir.c_str());
     }
     void TearDown() override {
         const std::string pid = readFile(dir / "pid");
         if (!pid.empty())
             ::kill(std::atoi(pid.c_str()), SIGKILL);
-        ::setenv("PATH", savedPath.c_str(), 1);
-        fs::remove_all(dir);
     }
 
     // The stub writes its pid and its arguments (count, then one a line), prints to both streams, then runs
@@ -70,8 +62,9 @@ protected:
         return {};
     }
 
+    kel::test::TempFolder folder{"openurl"};
+    kel::test::ScopedEnv path{"PATH", nullptr};
     fs::path dir;
-    std::string savedPath;
 };
 
 TEST_F(OpenUrlTest, PassesOnlyMailAndSecureWebLinks) {

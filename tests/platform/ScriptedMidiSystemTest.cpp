@@ -1,4 +1,5 @@
 #include "platform/host/ScriptedMidiSystem.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -161,12 +162,10 @@ TEST(ScriptedMidiSystem, NoCallbackRunsAfterDisposeReturns) {
 class ScriptFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/kel-midi-script-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        dir = templ;
+        ASSERT_FALSE(folder.path().empty());
+        dir = folder.path();
         ASSERT_EQ(::mkfifo((dir / "packets").c_str(), 0600), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     void writeScript(const std::string& text) { std::ofstream(dir / "script") << text; }
     // Opens the FIFO for writing; the system holds it open for reading, so this never blocks.
@@ -177,6 +176,7 @@ protected:
         ::close(fd);
     }
 
+    kel::test::TempFolder folder{"midi-script"};
     std::filesystem::path dir;
 };
 

@@ -1,6 +1,8 @@
 #include "session/MailLink.h"
 #include "session/Maker.h"
 #include "session/Session.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -214,59 +216,63 @@ TEST(Slug, MakesFileNameSafeNames) {
 class SaveFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* name : {"KEL_SPENDE_OUT", "HOME"}) {
-            const char* v = std::getenv(name);
-            saved.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
-        }
-        char templ[] = "/tmp/kel-savefolder-XXXXXX";
-        ASSERT_NE(::mkdtemp(templ), nullptr);
-        root = templ;
+        ASSERT_FALSE(folder.path().empty());
+        root = folder.path();
         std::filesystem::create_directories(root / "with" / "Documents");
         std::filesystem::create_directories(root / "without");
         std::filesystem::create_directories(root / "fileonly");
         std::ofstream(root / "fileonly" / "Documents") << "not a folder";
+        // Homes whose desktop names its own documents folder: one that exists, one that is gone.
+        std::filesystem::create_directories(root / "xdg" / "Documents");
+        std::filesystem::create_directories(root / "xdg" / "Papiere");
+        kel::test::writeFile(root / "xdg" / ".config" / "user-dirs.dirs",
+                             "# written by the desktop\nXDG_DOCUMENTS_DIR=\"$HOME/Papiere\"\n");
+        std::filesystem::create_directories(root / "gone" / "Documents");
+        kel::test::writeFile(root / "gone" / ".config" / "user-dirs.dirs",
+                             "XDG_DOCUMENTS_DIR=\"$HOME/Weg\"\n");
+        std::filesystem::create_directories(root / "elsewhere");
+        kel::test::writeFile(root / "cfg" / "user-dirs.dirs",
+                             "XDG_DOCUMENTS_DIR=\"" + (root / "elsewhere").string() + "\"\n");
     }
-    void TearDown() override {
-        for (const auto& [name, value] : saved) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        std::filesystem::remove_all(root);
-    }
-    static void set(const char* name, const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+    static void set(const kel::test::ScopedEnv& variable, const std::optional<std::string>& value) {
+        variable.set(value ? value->c_str() : nullptr);
     }
 
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    kel::test::TempFolder folder{"savefolder"};
+    kel::test::ScopedEnv out{"KEL_SPENDE_OUT", nullptr};
+    kel::test::ScopedEnv home{"HOME", nullptr};
+    kel::test::ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
     std::filesystem::path root;
 };
 
 TEST_F(SaveFolder, FollowsTheEnvironment) {
     const std::string with = (root / "with").string(), without = (root / "without").string(),
-                      fileonly = (root / "fileonly").string();
+                      fileonly = (root / "fileonly").string(), xdg = (root / "xdg").string(),
+                      gone = (root / "gone").string(), cfg = (root / "cfg").string();
     struct Case {
         const char* what;
-        std::optional<std::string> out, home;
+        std::optional<std::string> out, home, config;
         std::string expected;
     };
     const Case cases[] = {
-        {"output folder wins, even when missing", "/tmp/out-kel-missing", with, "/tmp/out-kel-missing"},
-        {"empty output folder is ignored", "", with, with + "/Documents"},
-        {"Documents under home", std::nullopt, with, with + "/Documents"},
-        {"home without Documents", std::nullopt, without, without},
-        {"Documents that is a file", std::nullopt, fileonly, fileonly},
-        {"no home", std::nullopt, std::nullopt, "."},
-        {"empty home", std::nullopt, "", "."},
+        {"output folder wins, even when missing", "/tmp/out-kel-missing", xdg, {}, "/tmp/out-kel-missing"},
+        {"empty output folder is ignored", "", with, {}, with + "/Documents"},
+        {"Documents under home", {}, with, {}, with + "/Documents"},
+        {"home without Documents", {}, without, {}, without},
+        {"Documents that is a file", {}, fileonly, {}, fileonly},
+        {"no home", {}, {}, {}, "."},
+        {"empty home", {}, "", {}, "."},
+        {"the desktop's documents folder", {}, xdg, {}, xdg + "/Papiere"},
+        {"the desktop's folder is gone", {}, gone, {}, gone + "/Documents"},
+        {"user-dirs.dirs in XDG_CONFIG_HOME", {}, with, cfg, (root / "elsewhere").string()},
+        {"a relative XDG_CONFIG_HOME is ignored", {}, xdg, "cfg", xdg + "/Papiere"},
+        {"an XDG_CONFIG_HOME without the file", {}, xdg, without, xdg + "/Documents"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        set("KEL_SPENDE_OUT", c.out);
-        set("HOME", c.home);
+        set(out, c.out);
+        set(home, c.home);
+        set(config, c.config);
         EXPECT_EQ(kelspende::saveFolder(), c.expected);
     }
 }

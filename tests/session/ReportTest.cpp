@@ -35,7 +35,7 @@ TEST(Report, WorkedExampleAsText) {
                                       "Factory state: yes\n"
                                       "Mode: -\n"
                                       "System: Linux\n"
-                                      "Program: 1.0.0\n"
+                                      "Program: " KEL_PROGRAM_VERSION "\n"
                                       "Date: 2025-03-14\n"
                                       "Consent: yes (privacy text 1)\n"
                                       "Knobs ch1 cc: 74 71\n"
@@ -49,7 +49,7 @@ TEST(Report, WorkedExampleAsJson) {
         "{\n"
         "  \"format\": 1,\n"
         "  \"app\": \"kel-controller-spende\",\n"
-        "  \"version\": \"1.0.0\",\n"
+        "  \"version\": \"" KEL_PROGRAM_VERSION "\",\n"
         "  \"date\": \"2025-03-14\",\n"
         "  \"system\": \"Linux\",\n"
         "  \"device\": \"Test Keys 25\",\n"
@@ -69,6 +69,30 @@ TEST(Report, WorkedExampleAsJson) {
         "127, \"count\": 30, \"relative\": false}\n"
         "  ]\n"
         "}\n");
+}
+
+// A button or sustain pedal that sends 127 and 0 is the commonest control of all; only the encoder is listed.
+TEST(Report, MomentaryButtonsAndPedalsAreNotRelative) {
+    Session s = withDate("2025-01-02");
+    for (const int v : {1, 127, 1})
+        s.feed({Kind::ControlChange, 1, 71, v});
+    s.current = 3;
+    for (const int v : {127, 0, 127})
+        s.feed({Kind::ControlChange, 1, 20, v});
+    s.current = 4;
+    for (const int v : {127, 0, 127, 0})
+        s.feed({Kind::ControlChange, 1, 64, v});
+    const std::string text = s.text();
+    EXPECT_TRUE(text.ends_with("Knobs ch1 cc: 71\nButtons ch1 cc: 20\nWheels ch1 cc: 64\n"
+                               "Possibly relative: 71@ch1\n"))
+        << text;
+    const std::string json = s.json();
+    EXPECT_NE(json.find("\"number\": 20, \"min\": 0, \"max\": 127, \"count\": 3, \"relative\": false}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"number\": 64, \"min\": 0, \"max\": 127, \"count\": 4, \"relative\": false}"),
+              std::string::npos)
+        << json;
 }
 
 TEST(Report, EmptySessionEndsAfterConsentAndHasAnEmptyArray) {

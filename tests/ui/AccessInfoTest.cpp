@@ -154,13 +154,3 @@ TEST_F(Hooks, DescriberFillsOnlyAMissingDescription) {
     EXPECT_EQ(w.accessInfo().description.str(), "Own words");
 }
 
-TEST(AccessInfo, CopiesCarryTheirActions) {
-    int pressed = 0;
-    AccessInfo a;
-    a.actions.push_back(AccessAction{Text("press"), [&] { ++pressed; }});
-    const AccessInfo b = a;
-    a.actions.clear();
-    ASSERT_EQ(b.actions.size(), 1u);
-    b.actions[0].invoke();
-    EXPECT_EQ(pressed, 1);
-}

@@ -5,13 +5,14 @@
 //   them,
 //                                                      printing "frame N other=L layer=L pixels=P largest=D"
 
-#include "SampleTree.h"
+#include "tests/support/SampleTree.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ std::pair<long, int> compare(const std::vector<std::uint8_t>& a, const std::vect
 
 void moveBy(Widget& w, float dx, float dy) {
     // A move repaints the new area only; the old one is the container's to repaint.
-    w.parent->repaint(w.bounds);
+    w.parent()->repaint(w.bounds);
     w.setBounds(Rect{w.bounds.x + dx, w.bounds.y + dy, w.bounds.w, w.bounds.h});
 }
 
@@ -63,19 +64,37 @@ void repaintWhole(Widget& w, bool force = false) {
     w.repaint(Rect{0, 0, w.bounds.w, w.bounds.h}, force);
 }
 
+// A tile hung on the animated meter, in meter-local units: it goes live with the meter wherever it lies.
+void hangOnMeter(sample::Tree& t, Rect at) {
+    auto tag = std::make_unique<sample::Tile>("tag", "1");
+    tag->bounds = at;
+    repaintWhole(t.meter->addChild(std::move(tag)));
+}
+
 // Changes made between two frames: a focus ring, static changes, moves of static and animated widgets,
-// a later overlapping widget hidden and shown elsewhere, a removal, the animation stopping.
+// children of the animated widget outside its rectangle (one placed there, one moving there), a later
+// overlapping widget hidden and shown elsewhere, a removal, the animation stopping.
 void change(sample::Tree& t, int frame) {
     switch (frame) {
+    case 2: // above the meter, over the last row of tiles
+        hangOnMeter(t, Rect{100, -70, 80, 40});
+        break;
     case 3:
         t.root->setFocus(t.tiles[42]);
         break;
     case 5:
         t.tiles[7]->value = "CC 99";
         repaintWhole(*t.tiles[7]);
+        hangOnMeter(t, Rect{300, 3, 30, 20});
+        break;
+    case 6:
+        moveBy(*t.meter->children().back(), 0, -60); // out of the meter
         break;
     case 7:
         moveBy(*t.tiles[20], 5, 3);
+        break;
+    case 8:
+        repaintWhole(*t.tiles[43]); // under the first tag
         break;
     case 9: // the animated widget slides away from the badge, which then belongs in the image again
         t.meter->slide = Point{-10, 0};
@@ -134,7 +153,7 @@ int main(int argc, char** argv) {
         now += 16.7;
         t.root->tick(now);
         fb.paint(*t.root);
-        const bool layer = t.root->staticLayer->usable && !t.root->staticLayer->image.empty();
+        const bool layer = t.root->staticLayer().usable && !t.root->staticLayer().image.empty();
         frameBytes(fb.image, mine);
         if (mode == "emit") {
             const std::uint8_t flag = layer ? 1 : 0;

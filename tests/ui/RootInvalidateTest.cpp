@@ -26,13 +26,13 @@ struct Dirt : ::testing::Test {
         settle(*root);
     }
     void add(Rect grownTo) {
-        root->addDirty(Rect{grownTo.x + 2, grownTo.y + 2, grownTo.w - 4, grownTo.h - 4});
+        RootProbe::addDirty(*root, Rect{grownTo.x + 2, grownTo.y + 2, grownTo.w - 4, grownTo.h - 4});
     }
     void expectList(std::vector<Rect> expected) {
-        ASSERT_EQ(root->dirty.size(), expected.size());
+        ASSERT_EQ(root->dirty().size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
             SCOPED_TRACE(i);
-            expectRect(root->dirty[i], expected[i]);
+            expectRect(root->dirty()[i], expected[i]);
         }
     }
 };
@@ -72,37 +72,37 @@ TEST(RectMath, NonFiniteRectanglesAreEmptyInUnions) {
 }
 
 TEST_F(Dirt, GrowsByTwoToWholeUnits) {
-    root->addDirty(Rect{10.2f, 10.7f, 5, 5});
+    RootProbe::addDirty(*root, Rect{10.2f, 10.7f, 5, 5});
     expectList({{8, 8, 10, 10}});
-    expectRect(root->dirtyBounds, Rect{8, 8, 10, 10});
+    expectRect(root->dirtyBounds(), Rect{8, 8, 10, 10});
 }
 
 TEST_F(Dirt, EmptyAndNonFiniteRectanglesAddNothing) {
     for (Rect r : {Rect{10, 10, 0, 5}, Rect{10, 10, 5, -1}, Rect{kNaN, 0, 5, 5}, Rect{0, 0, kInf, 5},
                    Rect{0, kNaN, kNaN, kNaN}})
-        root->addDirty(r);
-    EXPECT_TRUE(root->dirty.empty());
+        RootProbe::addDirty(*root, r);
+    EXPECT_TRUE(root->dirty().empty());
     EXPECT_FALSE(root->needsRepaint());
 }
 
 TEST_F(Dirt, ANonFiniteRepaintStillTellsTheLayer) {
     root->markDirty(Rect{kNaN, 5, 5, 5}, nullptr);
-    EXPECT_TRUE(root->dirty.empty());
-    EXPECT_TRUE(root->staticLayer->replan);
-    EXPECT_TRUE(detail::isEmptyRect(root->staticLayer->pending));
+    EXPECT_TRUE(root->dirty().empty());
+    EXPECT_TRUE(root->staticLayer().replan);
+    EXPECT_TRUE(detail::isEmptyRect(root->staticLayer().pending));
 }
 
 TEST_F(Dirt, HugeRectanglesMergeAndEnd) {
-    root->addDirty(Rect{-3e38f, -3e38f, 3e38f, 3e38f});
-    root->addDirty(Rect{1e30f, 1e30f, 3e38f, 3e38f});
+    RootProbe::addDirty(*root, Rect{-3e38f, -3e38f, 3e38f, 3e38f});
+    RootProbe::addDirty(*root, Rect{1e30f, 1e30f, 3e38f, 3e38f});
     for (int i = 0; i < 10; ++i)
-        root->addDirty(Rect{float(i) * 1e37f, 0, 1e37f, 1});
-    EXPECT_LE(root->dirty.size(), 6u);
+        RootProbe::addDirty(*root, Rect{float(i) * 1e37f, 0, 1e37f, 1});
+    EXPECT_LE(root->dirty().size(), 6u);
 }
 
 TEST_F(Dirt, TouchingNeighboursMerge) {
-    root->addDirty(Rect{0, 0, 10, 10});
-    root->addDirty(Rect{14, 0, 10, 10});
+    RootProbe::addDirty(*root, Rect{0, 0, 10, 10});
+    RootProbe::addDirty(*root, Rect{14, 0, 10, 10});
     expectList({{-2, -2, 28, 14}});
 }
 
@@ -153,16 +153,16 @@ TEST_F(Dirt, CapMergesTheCheapestPairAndTheEarliestOnATie) {
 }
 
 TEST_F(Dirt, CapIsTwentyFourWhileTheLayerIsUsableAndOneWithSingleRect) {
-    root->staticLayer->usable = true;
+    RootProbe::layer(*root).usable = true;
     for (int i = 0; i < 30; ++i)
         add({float(i) * 100, float(i % 2) * 300, 10, 10});
-    EXPECT_EQ(root->dirty.size(), 24u);
+    EXPECT_EQ(root->dirty().size(), 24u);
 
     setenv("KEL_GUI_SINGLERECT", "1", 1);
     add({0, 500, 10, 10});
     unsetenv("KEL_GUI_SINGLERECT");
-    EXPECT_EQ(root->dirty.size(), 1u);
-    expectRect(root->dirty[0], root->dirtyBounds);
+    EXPECT_EQ(root->dirty().size(), 1u);
+    expectRect(root->dirty()[0], root->dirtyBounds());
 }
 
 TEST_F(Dirt, CollapsesWhenThePartsCoverEightyPercent) {
@@ -184,12 +184,12 @@ TEST_F(Dirt, CollapsesWhenThePartsCoverEightyPercent) {
 }
 
 TEST_F(Dirt, AnOverlappedFocusRingIsRepaintedWhole) {
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& field = c.addChild(probe("field", {100, 100, 50, 30}));
     root->setFocus(&field);
     settle(*root);
     root->markDirty(Rect{100, 100, 10, 10}, nullptr);
-    expectRect(root->staticLayer->pending, Rect{96, 96, 58, 38});
+    expectRect(root->staticLayer().pending, Rect{96, 96, 58, 38});
     expectList({{94, 94, 62, 42}});
 
     settle(*root);
@@ -209,7 +209,7 @@ TEST_F(Dirt, AnOverlappedFocusRingIsRepaintedWhole) {
 }
 
 TEST_F(Dirt, RepaintsFromTicksWaitForTheFlushAndTheQueueHoldsTwoHundredFiftySix) {
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& w = c.addChild(probe("w", {0, 0, 900, 660}));
     int requests = 0;
     w.onTick = [&](Probe& self, double) {
@@ -221,34 +221,34 @@ TEST_F(Dirt, RepaintsFromTicksWaitForTheFlushAndTheQueueHoldsTwoHundredFiftySix)
 
     requests = 257;
     root->tick(1005); // 5 ms later: coalescing
-    EXPECT_EQ(root->pendingDirty.size(), 256u);
+    EXPECT_EQ(RootProbe::pendingCount(*root), 256u);
     // The 257th: i = 256 at (16 * 30, 8 * 20), straight into the list.
     expectList({{478, 158, 8, 8}});
-    EXPECT_FALSE(root->coalescing);
+    EXPECT_FALSE(RootProbe::coalescing(*root));
 
     requests = 0;
     root->tick(1012.4);
-    EXPECT_EQ(root->pendingDirty.size(), 256u) << "12.4 ms since the last flush: still waiting";
+    EXPECT_EQ(RootProbe::pendingCount(*root), 256u) << "12.4 ms since the last flush: still waiting";
     root->tick(1012.5);
-    EXPECT_TRUE(root->pendingDirty.empty());
-    EXPECT_FALSE(root->dirty.empty());
+    EXPECT_TRUE(RootProbe::pendingCount(*root) == 0);
+    EXPECT_FALSE(root->dirty().empty());
 }
 
 TEST_F(Dirt, AClockThatGoesBackFlushesAtOnce) {
     root->tick(1000);
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& w = c.addChild(probe("w", {10, 10, 10, 10}));
     w.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 1, 1}); };
     settle(*root);
     root->tick(500);
-    EXPECT_TRUE(root->pendingDirty.empty()) << "the flush time was reset when the clock went back";
-    EXPECT_EQ(root->dirty.size(), 1u);
+    EXPECT_TRUE(RootProbe::pendingCount(*root) == 0) << "the flush time was reset when the clock went back";
+    EXPECT_EQ(root->dirty().size(), 1u);
     root->tick(std::nan(""));
-    EXPECT_EQ(root->lastTick, 500);
+    EXPECT_EQ(RootProbe::lastTick(*root), 500);
 }
 
 TEST_F(Dirt, TickRepaintsMakeAWidgetAnimatedOnce) {
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& w = c.addChild(probe("w", {10, 20, 30, 40}));
     std::vector<double> dts;
     w.onTick = [&](Probe& self, double dt) {
@@ -257,33 +257,33 @@ TEST_F(Dirt, TickRepaintsMakeAWidgetAnimatedOnce) {
     };
     settle(*root);
     root->tick(100);
-    EXPECT_EQ(root->staticLayer->animated.count(&w), 1u);
-    expectRect(root->staticLayer->pending, Rect{10, 20, 30, 40});
+    EXPECT_EQ(root->staticLayer().animated.count(&w), 1u);
+    expectRect(root->staticLayer().pending, Rect{10, 20, 30, 40});
     settle(*root);
     root->tick(116);
-    EXPECT_TRUE(detail::isEmptyRect(root->staticLayer->pending));
-    EXPECT_FALSE(root->staticLayer->replan);
+    EXPECT_TRUE(detail::isEmptyRect(root->staticLayer().pending));
+    EXPECT_FALSE(root->staticLayer().replan);
     EXPECT_EQ(dts, (std::vector<double>{0, 16}));
 }
 
 TEST_F(Dirt, ChangesInsideAPromotedSubtreeLeaveTheImageAlone) {
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& live = c.addChild(probe("live", {10, 20, 30, 40}));
     Probe& inner = live.addChild(probe("inner", {1, 1, 5, 5}));
     settle(*root);
-    root->staticLayer->promoted.insert(&live);
+    RootProbe::layer(*root).promoted.insert(&live);
     inner.repaint(Rect{0, 0, 5, 5});
-    EXPECT_FALSE(root->staticLayer->replan);
-    EXPECT_TRUE(detail::isEmptyRect(root->staticLayer->pending));
-    EXPECT_EQ(root->dirty.size(), 1u);
+    EXPECT_FALSE(root->staticLayer().replan);
+    EXPECT_TRUE(detail::isEmptyRect(root->staticLayer().pending));
+    EXPECT_EQ(root->dirty().size(), 1u);
 }
 
 TEST_F(Dirt, AnUnlabelledRepaintAtTheOriginRefreshesTheWholeLayer) {
     root->markDirty(Rect{0, 0, 1, 1}, nullptr);
-    EXPECT_TRUE(root->staticLayer->fullRefresh);
+    EXPECT_TRUE(root->staticLayer().fullRefresh);
     settle(*root);
     root->markDirty(Rect{0.5f, 0, 1, 1}, nullptr);
-    EXPECT_FALSE(root->staticLayer->fullRefresh);
+    EXPECT_FALSE(root->staticLayer().fullRefresh);
 }
 
 TEST_F(Dirt, InvalidateAllReplacesTheListWithTheWholeArea) {
@@ -291,20 +291,20 @@ TEST_F(Dirt, InvalidateAllReplacesTheListWithTheWholeArea) {
     add({300, 300, 10, 10});
     root->invalidateAll();
     expectList({{0, 0, 900, 660}});
-    EXPECT_TRUE(root->layerSkipOnce);
+    EXPECT_TRUE(RootProbe::layerSkipOnce(*root));
     root->setAllDirty(Size{10.5f, 20});
     expectList({{0, 0, 11, 20}});
 }
 
 TEST_F(Dirt, AnEmptyRepaintFromATickStillMakesItsWidgetAnimated) {
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& w = c.addChild(probe("w", {10, 20, 30, 40}));
     w.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 0, 0}); };
     settle(*root);
     root->tick(100);
-    EXPECT_EQ(root->staticLayer->animated.count(&w), 1u);
-    EXPECT_TRUE(root->staticLayer->replan);
-    EXPECT_TRUE(root->dirty.empty());
+    EXPECT_EQ(root->staticLayer().animated.count(&w), 1u);
+    EXPECT_TRUE(root->staticLayer().replan);
+    EXPECT_TRUE(root->dirty().empty());
 }
 
 TEST_F(Dirt, EveryRequestStaysCoveredByOneRectangleOfABoundedList) {
@@ -315,7 +315,7 @@ TEST_F(Dirt, EveryRequestStaysCoveredByOneRectangleOfABoundedList) {
     };
     for (bool usable : {false, true}) {
         settle(*root);
-        root->staticLayer->usable = usable;
+        RootProbe::layer(*root).usable = usable;
         std::vector<Rect> asked;
         for (int i = 0; i < 400; ++i) {
             Rect r{next() * 1000 - 50, next() * 700 - 50, next() * 120, next() * 80};
@@ -323,19 +323,19 @@ TEST_F(Dirt, EveryRequestStaysCoveredByOneRectangleOfABoundedList) {
                 r.w = kNaN;
             if (i % 41 == 0)
                 r.x = -kInf;
-            root->addDirty(r);
+            RootProbe::addDirty(*root, r);
             if (!detail::isEmptyRect(r))
                 asked.push_back(r);
-            ASSERT_LE(root->dirty.size(), usable ? 24u : 6u);
+            ASSERT_LE(root->dirty().size(), usable ? 24u : 6u);
         }
         Rect all{0, 0, 0, 0};
-        for (const Rect& d : root->dirty) {
+        for (const Rect& d : root->dirty()) {
             ASSERT_TRUE(detail::isFinite(d));
             all = detail::unite(all, d);
         }
-        expectRect(root->dirtyBounds, all);
+        expectRect(root->dirtyBounds(), all);
         for (const Rect& r : asked) {
-            const bool covered = std::any_of(root->dirty.begin(), root->dirty.end(),
+            const bool covered = std::any_of(root->dirty().begin(), root->dirty().end(),
                                              [&](const Rect& d) { return detail::contains(d, r); });
             ASSERT_TRUE(covered) << r.x << "," << r.y << " " << r.w << "x" << r.h;
         }
@@ -344,21 +344,22 @@ TEST_F(Dirt, EveryRequestStaysCoveredByOneRectangleOfABoundedList) {
 
 TEST_F(Dirt, RectanglesBeyondFloatRangeStayFiniteAndAreRepainted) {
     constexpr float kBig = 3.4e38f;
-    root->addDirty(Rect{-kBig, 0, kBig, 10});
-    root->addDirty(Rect{0, 0, kBig, 10}); // the two touch; their union is wider than a float holds
-    for (const Rect& d : root->dirty)
+    RootProbe::addDirty(*root, Rect{-kBig, 0, kBig, 10});
+    RootProbe::addDirty(*root,
+                        Rect{0, 0, kBig, 10}); // the two touch; their union is wider than a float holds
+    for (const Rect& d : root->dirty())
         ASSERT_TRUE(detail::isFinite(d)) << d.x << " " << d.w;
     ASSERT_TRUE(root->needsRepaint());
-    EXPECT_TRUE(detail::contains(root->dirtyBounds, Rect{0, 0, 900, 10}));
+    EXPECT_TRUE(detail::contains(root->dirtyBounds(), Rect{0, 0, 900, 10}));
 
-    auto& c = static_cast<Probe&>(*root->content);
+    auto& c = static_cast<Probe&>(*root->content());
     Probe& wide = c.addChild(probe("wide", {-kBig, 100, kBig, 10}));
     settle(*root);
     wide.repaint(Rect{0, 0, kBig, 10});
     root->setFocus(&wide);
     root->markDirty(Rect{0, 0, kBig, kBig}, nullptr);
-    EXPECT_TRUE(detail::isFinite(root->staticLayer->pending));
-    EXPECT_TRUE(detail::contains(root->staticLayer->pending, Rect{0, 0, 900, 660}));
+    EXPECT_TRUE(detail::isFinite(root->staticLayer().pending));
+    EXPECT_TRUE(detail::contains(root->staticLayer().pending, Rect{0, 0, 900, 660}));
     wide.visible = false; // its own drawing is the renderer's business; the pieces are ours
     Frame f(900, 660, 1);
     root->paint(f.canvas); // pixel boxes of such pieces must not overflow

@@ -70,10 +70,10 @@ TEST(RootPaint, FirstPaintRepaintsEverythingDirectly) {
     s.root->tick(0); // animated before the first frame
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
-    EXPECT_TRUE(s.root->staticLayer->image.empty()) << "the whole-area frame does not use the layer";
+    EXPECT_TRUE(s.root->staticLayer().image.empty()) << "the whole-area frame does not use the layer";
     EXPECT_FALSE(s.root->needsRepaint());
     EXPECT_EQ(f.at(15, 15), kRed);
-    EXPECT_EQ(f.at(5, 5), s.root->theme->ground);
+    EXPECT_EQ(f.at(5, 5), s.root->theme().ground);
 }
 
 TEST(RootPaint, PiecesAreReportedInViewPixels) {
@@ -84,7 +84,7 @@ TEST(RootPaint, PiecesAreReportedInViewPixels) {
     s.root->paint(f.canvas);
     EXPECT_EQ(f.canvas.scale, 1.0f) << "the ui scale does not stay in the canvas";
     EXPECT_EQ(f.at(30, 30), kRed);
-    EXPECT_EQ(f.at(41, 30), s.root->theme->ground);
+    EXPECT_EQ(f.at(41, 30), s.root->theme().ground);
     w.repaint(Rect{0, 0, 10, 10});
     s.root->paint(f.canvas);
     std::vector<Rect> pieces;
@@ -107,7 +107,7 @@ TEST(RootPaint, OpacityFadesPaintAtLeastEightyPercent) {
         w.opacityFactor = c.factor;
         Frame f(900, 660, 1);
         s.root->paint(f.canvas);
-        const std::uint32_t g = s.root->theme->ground;
+        const std::uint32_t g = s.root->theme().ground;
         auto mix = [&](int shift) {
             return std::uint32_t(channel(kRed, shift) * c.alpha + channel(g, shift) * (1 - c.alpha) + 0.5f);
         };
@@ -132,13 +132,13 @@ TEST(RootPaint, OpaqueWidgetsSkipTheBackground) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r.x << "," << c.r.y);
-        EXPECT_EQ(s.root->coveredByOpaqueWidget(*s.root->content, c.r), c.covered);
+        EXPECT_EQ(RootProbe::coveredByOpaqueWidget(*s.root, *s.root->content(), c.r), c.covered);
     }
     outer.opacity = 0.99f;
-    EXPECT_FALSE(s.root->coveredByOpaqueWidget(*s.root->content, Rect{110, 110, 50, 50}));
+    EXPECT_FALSE(RootProbe::coveredByOpaqueWidget(*s.root, *s.root->content(), Rect{110, 110, 50, 50}));
     outer.opacity = 1;
     outer.visible = false;
-    EXPECT_FALSE(s.root->coveredByOpaqueWidget(*s.root->content, Rect{110, 110, 50, 50}));
+    EXPECT_FALSE(RootProbe::coveredByOpaqueWidget(*s.root, *s.root->content(), Rect{110, 110, 50, 50}));
 }
 
 TEST(RootPaint, GripAppearsOnlyWhenTheScaleCanChange) {
@@ -147,14 +147,14 @@ TEST(RootPaint, GripAppearsOnlyWhenTheScaleCanChange) {
         Scene s(resizable ? 0.5f : 1, resizable ? 2 : 1);
         Frame f(900, 660, 1);
         s.root->paint(f.canvas);
-        const std::uint32_t g = s.root->theme->ground;
+        const std::uint32_t g = s.root->theme().ground;
         EXPECT_EQ(f.at(896, 656) != g, resizable);
         EXPECT_EQ(f.at(888, 656) != g, resizable);
         EXPECT_EQ(f.at(892, 652) != g, resizable);
         EXPECT_EQ(f.at(884, 656), g);
         if (resizable) {
             const std::uint32_t idle = f.at(896, 656);
-            s.root->gripDragging = true;
+            RootProbe::setGripDragging(*s.root, true);
             s.root->invalidateAll();
             s.root->paint(f.canvas);
             EXPECT_LT(channel(f.at(896, 656), 16), channel(idle, 16)) << "darker while dragged";
@@ -169,46 +169,43 @@ TEST(RootPaint, FocusRingIsStrokedAroundTheFocusWidget) {
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
     // Gap 2, width 2: the ring's centre line runs at x 98, covering columns 97 and 98.
-    EXPECT_EQ(f.at(97, 115), s.root->theme->focusRing);
-    EXPECT_EQ(f.at(98, 115), s.root->theme->focusRing);
-    EXPECT_EQ(f.at(95, 115), s.root->theme->ground);
-    EXPECT_EQ(f.at(99, 115), s.root->theme->ground);
+    EXPECT_EQ(f.at(97, 115), s.root->theme().focusRing);
+    EXPECT_EQ(f.at(98, 115), s.root->theme().focusRing);
+    EXPECT_EQ(f.at(95, 115), s.root->theme().ground);
+    EXPECT_EQ(f.at(99, 115), s.root->theme().ground);
     w.visible = false;
     s.root->invalidateAll();
     s.root->paint(f.canvas);
-    EXPECT_EQ(f.at(97, 115), s.root->theme->ground);
+    EXPECT_EQ(f.at(97, 115), s.root->theme().ground);
 }
 
 TEST(RootPaint, TooltipBoxStaysInsideTheBaseArea) {
     Scene s;
-    s.root->tooltipVisible = true;
-    s.root->tooltipAlpha = 1;
-    s.root->tooltipPos = Point{890, 650};
+    RootProbe::showTooltip(*s.root, "", Point{890, 650}, 1);
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
     // Without a font the box is 16 wide: x = 900 - 16, y = 660 - 23.
-    EXPECT_EQ(f.at(892, 648), s.root->theme->panel);
-    EXPECT_EQ(f.at(882, 648), s.root->theme->ground);
-    EXPECT_EQ(f.at(892, 635), s.root->theme->ground);
+    EXPECT_EQ(f.at(892, 648), s.root->theme().panel);
+    EXPECT_EQ(f.at(882, 648), s.root->theme().ground);
+    EXPECT_EQ(f.at(892, 635), s.root->theme().ground);
 
     std::ostringstream seen;
     s.root->tooltipPainter = [&](Canvas&, const std::string& text, Point p, Size base) {
         seen << text << " " << p.x << "," << p.y << " " << base.w << "x" << base.h;
     };
-    s.root->tooltipText = "Hint";
+    RootProbe::showTooltip(*s.root, "Hint", Point{890, 650}, 1);
     s.root->invalidateAll();
     s.root->paint(f.canvas);
     EXPECT_EQ(seen.str(), "Hint 890,650 900x660");
-    EXPECT_EQ(f.at(892, 648), s.root->theme->ground) << "the painter replaces the box";
+    EXPECT_EQ(f.at(892, 648), s.root->theme().ground) << "the painter replaces the box";
 }
 
 TEST(RootPaint, DropHighlightFillsAndStrokesTheTarget) {
     Scene s;
-    s.root->dropHighlight = 1;
-    s.root->dropRect = Rect{100, 100, 100, 50};
+    RootProbe::highlightDrop(*s.root, Rect{100, 100, 100, 50}, 1);
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
-    const std::uint32_t g = s.root->theme->ground;
+    const std::uint32_t g = s.root->theme().ground;
     EXPECT_NE(f.at(150, 125), g);
     EXPECT_NE(f.at(101, 125), f.at(150, 125)) << "the stroke is stronger than the fill";
     EXPECT_EQ(f.at(98, 125), g);
@@ -225,8 +222,7 @@ TEST(RootPaint, PopupIsPaintedAtItsRectAboveEverything) {
     };
     Scene s;
     s.add("w", {0, 0, 900, 660});
-    s.root->popup = std::make_unique<Panel>();
-    s.root->popupRect = Rect{300, 200, 20, 20};
+    s.root->showPopup(std::make_unique<Panel>(), Rect{300, 200, 20, 20});
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(310, 210), 0xff00ff00u);
@@ -280,7 +276,7 @@ TEST(RootLayer, ALaterNeighbourWithinSixUnitsGoesLiveWithTheAnimatedWidget) {
     Probe& far = a.add("far", {206, 100, 50, 10});   // 6 units right: they only touch
     a.turn();
     a.turn();
-    const auto& L = *a.root->staticLayer;
+    const auto& L = a.root->staticLayer();
     EXPECT_TRUE(L.usable);
     EXPECT_EQ(L.promoted.count(a.bar), 1u);
     EXPECT_EQ(L.promoted.count(&near), 1u);
@@ -300,8 +296,8 @@ TEST(RootLayer, AnAnimatedWidgetUnderATranslucentContainerDisablesTheLayer) {
         s.root->tick(t);
         s.root->paint(f.canvas);
     }
-    EXPECT_FALSE(s.root->staticLayer->usable);
-    EXPECT_TRUE(s.root->staticLayer->image.empty());
+    EXPECT_FALSE(s.root->staticLayer().usable);
+    EXPECT_TRUE(s.root->staticLayer().image.empty());
 }
 
 TEST(RootLayer, AnimatingMoreThanEightyFivePercentIsNotWorthIt) {
@@ -309,29 +305,29 @@ TEST(RootLayer, AnimatingMoreThanEightyFivePercentIsNotWorthIt) {
     a.bar->setBounds(Rect{0, 0, 900, 562}); // 85 % of 900 x 660 is 900 x 561
     a.turn();
     a.turn();
-    EXPECT_FALSE(a.root->staticLayer->usable);
+    EXPECT_FALSE(a.root->staticLayer().usable);
     a.bar->setBounds(Rect{0, 0, 900, 561});
     a.turn();
     a.turn();
-    EXPECT_TRUE(a.root->staticLayer->usable);
+    EXPECT_TRUE(a.root->staticLayer().usable);
 }
 
 TEST(RootLayer, AMovedPromotedWidgetIsReplannedAndPaintedAtItsNewPlace) {
     Animated a;
     a.turn();
     a.turn();
-    ASSERT_TRUE(a.root->staticLayer->usable);
+    ASSERT_TRUE(a.root->staticLayer().usable);
     a.bar->setBounds(Rect{400, 300, 100, 20}); // outside a tick: the repaint alone would not replan
     a.bar->onTick = nullptr;
     a.root->paint(a.frame.canvas);
-    const auto& L = *a.root->staticLayer;
+    const auto& L = a.root->staticLayer();
     ASSERT_EQ(L.rootRects.size(), 1u);
     expectRect(L.rootRects[0], Rect{397, 297, 106, 26});
     EXPECT_EQ(a.frame.at(450, 310), 0xff3366ffu);
     // The old place shows the ground once its area is repainted.
     a.root->markDirty(Rect{100, 100, 100, 20}, nullptr);
     a.root->paint(a.frame.canvas);
-    EXPECT_EQ(a.frame.at(150, 110), a.root->theme->ground);
+    EXPECT_EQ(a.frame.at(150, 110), a.root->theme().ground);
 }
 
 TEST(RootLayer, AWidgetThatStopsBeingPromotedIsPutBackIntoTheImage) {
@@ -339,11 +335,11 @@ TEST(RootLayer, AWidgetThatStopsBeingPromotedIsPutBackIntoTheImage) {
     Probe& near = a.add("near", {100, 122, 50, 10}, 0xff00aa00u);
     a.turn();
     a.turn();
-    ASSERT_EQ(a.root->staticLayer->promoted.count(&near), 1u);
+    ASSERT_EQ(a.root->staticLayer().promoted.count(&near), 1u);
     // The bar moves away: near is no longer live and must come from the image.
     a.bar->setBounds(Rect{600, 500, 100, 20});
     a.turn();
-    EXPECT_EQ(a.root->staticLayer->promoted.count(&near), 0u);
+    EXPECT_EQ(a.root->staticLayer().promoted.count(&near), 0u);
     near.repaint(Rect{0, 0, 1, 1}); // a tiny change elsewhere in it; the rest comes from the image
     a.turn();
     EXPECT_EQ(a.frame.at(140, 130), 0xff00aa00u);
@@ -365,21 +361,18 @@ TEST(RootPaint, DebugRectsListThePiecesOfEachPaint) {
 
 TEST(RootPaint, TooltipBoxIsTheTextWidthPlusSixteenAndClampedAtTheRightEdge) {
     Scene s;
-    s.root->theme->font = houseFont::regular();
-    s.root->tooltipText = "Send the report by e-mail";
-    s.root->tooltipVisible = true;
-    s.root->tooltipAlpha = 1;
-    s.root->tooltipPos = Point{890, 650};
+    s.root->theme().font = houseFont::regular();
+    RootProbe::showTooltip(*s.root, "Send the report by e-mail", Point{890, 650}, 1);
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
-    const float bw = houseFont::regular()->width(s.root->tooltipText, 13, 1) + 16;
+    const float bw = houseFont::regular()->width(s.root->tooltipText(), 13, 1) + 16;
     const int left = int(std::floor(900 - bw));
-    EXPECT_EQ(f.at(left + 2, 640), s.root->theme->panel);
-    EXPECT_EQ(f.at(left - 2, 640), s.root->theme->ground);
-    EXPECT_EQ(f.at(left + 2, 635), s.root->theme->ground) << "the box starts at 660 - 23";
+    EXPECT_EQ(f.at(left + 2, 640), s.root->theme().panel);
+    EXPECT_EQ(f.at(left - 2, 640), s.root->theme().ground);
+    EXPECT_EQ(f.at(left + 2, 635), s.root->theme().ground) << "the box starts at 660 - 23";
     int inked = 0;
     for (int x = left + 8; x < 898; ++x)
-        inked += f.at(x, 650) != s.root->theme->panel;
+        inked += f.at(x, 650) != s.root->theme().panel;
     EXPECT_GT(inked, 10) << "the text is drawn inside the box";
 }
 
@@ -396,7 +389,7 @@ TEST(RootPaint, AWidgetRemovedWhilePaintingLeavesTheScreenAtTheNextFrame) {
     Probe& panel = s.add("panel", {100, 100, 200, 100});
     Probe& inner = panel.addChild(probe("inner", {10, 10, 20, 20}, 0xff00ff00u));
     inner.onPaint = [&](Probe& self) {
-        if (self.parent != nullptr && self.parent->parent != nullptr)
+        if (self.parent() != nullptr && self.parent()->parent() != nullptr)
             s.content->removeChild(&panel);
     };
     Frame f(900, 660, 1);
@@ -404,7 +397,7 @@ TEST(RootPaint, AWidgetRemovedWhilePaintingLeavesTheScreenAtTheNextFrame) {
     EXPECT_EQ(f.at(150, 150), kRed) << "painted before it went";
     EXPECT_TRUE(s.root->needsRepaint()) << "the removal's repaint is kept for the next frame";
     s.root->paint(f.canvas);
-    EXPECT_EQ(f.at(150, 150), s.root->theme->ground);
+    EXPECT_EQ(f.at(150, 150), s.root->theme().ground);
 }
 
 TEST(RootLayer, AWidgetRemovedWhileTheImageIsRefreshedLeavesTheImageToo) {
@@ -413,7 +406,7 @@ TEST(RootLayer, AWidgetRemovedWhileTheImageIsRefreshedLeavesTheImageToo) {
     Probe& trigger = a.add("trigger", {600, 300, 20, 20});
     a.turn();
     a.turn();
-    ASSERT_TRUE(a.root->staticLayer->usable);
+    ASSERT_TRUE(a.root->staticLayer().usable);
     ASSERT_EQ(a.frame.at(420, 320), 0xff00aa00u);
     bool armed = true;
     trigger.onPaint = [&](Probe&) {
@@ -425,7 +418,7 @@ TEST(RootLayer, AWidgetRemovedWhileTheImageIsRefreshedLeavesTheImageToo) {
     trigger.repaint(Rect{0, 0, 20, 20}); // a static change: the image is refreshed around it
     a.turn();
     a.turn();
-    EXPECT_EQ(a.frame.at(420, 320), a.root->theme->ground);
+    EXPECT_EQ(a.frame.at(420, 320), a.root->theme().ground);
 }
 
 TEST(RootLayer, ARootThatRemovesItselfWhilePaintingLeavesTheLaterRootsPainted) {
@@ -439,10 +432,55 @@ TEST(RootLayer, ARootThatRemovesItselfWhilePaintingLeavesTheLaterRootsPainted) {
         s.root->tick(t);
         s.root->paint(f.canvas);
     }
-    ASSERT_TRUE(s.root->staticLayer->usable);
-    ASSERT_EQ(s.root->staticLayer->roots, (std::vector<const Widget*>{&x, &b}));
+    ASSERT_TRUE(s.root->staticLayer().usable);
+    ASSERT_EQ(s.root->staticLayer().roots, (std::vector<const Widget*>{&x, &b}));
     x.onPaint = [&](Probe& self) { box.removeChild(&self); };
     s.root->tick(32);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(80, 78), 0xff00aa00u) << "b is still drawn over where x was";
+}
+
+TEST(RootPaint, AViewWithoutWidthOrHeightReportsFiniteDamage) {
+    struct Case {
+        int w, h;
+    } cases[] = {{0, 660}, {900, 0}, {0, 0}, {-5, 660}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        Scene s;
+        Probe& w = s.add("w", {10, 10, 10, 10});
+        s.root->setSize(c.w, c.h);
+        Frame f(900, 660, 1);
+        s.root->paint(f.canvas);
+        w.repaint(Rect{0, 0, 10, 10});
+        s.root->paint(f.canvas);
+        Rect damage;
+        s.root->lastDamage(damage);
+        EXPECT_TRUE(detail::isFinite(damage));
+        std::vector<Rect> pieces;
+        s.root->lastDamagePieces(pieces);
+        ASSERT_FALSE(pieces.empty());
+        for (const Rect& p : pieces)
+            EXPECT_TRUE(detail::isFinite(p));
+        EXPECT_EQ(f.canvas.scale, 1.0f);
+    }
+}
+
+// The paint-time labels carry each widget's place, so a widget that keeps moving makes a new label at every
+// paint: the table stops growing. Checked in a fresh process, where the switch is read at the first paint.
+TEST(RootPaint, WidgetTimesStopGrowingWithAWidgetThatKeepsMoving) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KEL_GUI_WIDGETTIME", "1", 1);
+            Scene s;
+            Probe& w = s.add("w", {0, 0, 4, 4});
+            Frame f(900, 660, 1);
+            for (int i = 0; i < 5000; ++i) {
+                w.setBounds(Rect{float(i % 880), float(i / 880) * 5, 4, 4});
+                s.root->paint(f.canvas);
+            }
+            const std::size_t labels = widgetTimesForReport()->size();
+            std::_Exit(labels > 1000 && labels <= 4096 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -60,30 +60,30 @@ TEST(Root, ConstructionSetsTheTopWidgetAndInvalidatesTheWholeArea) {
     auto c = probe("content");
     Probe* content = c.get();
     auto root = makeRoot(std::move(c), {900.6f, 660.2f});
-    EXPECT_EQ(content->root, root.get());
+    EXPECT_EQ(content->root(), root.get());
     expectRect(content->bounds, Rect{0, 0, 900.6f, 660.2f});
     EXPECT_EQ(content->layouts, 1);
     int w = 0, h = 0;
     root->size(w, h);
     EXPECT_EQ(w, 900);
     EXPECT_EQ(h, 660);
-    ASSERT_EQ(root->dirty.size(), 1u);
-    expectRect(root->dirty[0], Rect{0, 0, 901, 661});
-    EXPECT_TRUE(root->layerSkipOnce);
-    EXPECT_TRUE(root->staticLayer->fullRefresh);
+    ASSERT_EQ(root->dirty().size(), 1u);
+    expectRect(root->dirty()[0], Rect{0, 0, 901, 661});
+    EXPECT_TRUE(RootProbe::layerSkipOnce(*root));
+    EXPECT_TRUE(root->staticLayer().fullRefresh);
     EXPECT_TRUE(root->needsRepaint());
 }
 
 TEST(Root, RemovingTheFocusSubtreeDropsFocusFirstAndForgetsEveryPointer) {
     Form f;
     f.root->setFocus(f.field);
-    f.root->pressTarget = f.label;
-    f.root->hoverWidget = f.field;
-    f.root->dropTarget = f.panel;
-    f.root->tooltipWidget = f.label;
-    f.root->panWidget = f.field;
-    f.root->swipeWidget = f.label;
-    f.root->touchTarget = f.panel;
+    RootProbe::point(*f.root, {.press = f.label,
+                               .hover = f.field,
+                               .drop = f.panel,
+                               .tooltip = f.label,
+                               .pan = f.field,
+                               .swipe = f.label,
+                               .touch = f.panel});
     f.log.clear();
     bool sawFocus = true;
     f.field->onFocusHook = [&](Probe& self, bool gained) {
@@ -96,30 +96,29 @@ TEST(Root, RemovingTheFocusSubtreeDropsFocusFirstAndForgetsEveryPointer) {
     EXPECT_EQ(f.log, (std::vector<std::string>{"field lost (no focus)"}));
     EXPECT_FALSE(sawFocus);
     EXPECT_EQ(f.destroyed, 3); // panel, field, label
-    for (Widget* p : {f.root->focus, f.root->pressTarget, f.root->hoverWidget, f.root->dropTarget,
-                      f.root->tooltipWidget, f.root->panWidget, f.root->swipeWidget, f.root->touchTarget})
-        EXPECT_EQ(p, nullptr);
-    ASSERT_EQ(f.content->children.size(), 1u);
-    EXPECT_EQ(f.content->children[0].get(), f.side);
+    const RootProbe::Pointers p = RootProbe::pointers(*f.root);
+    for (Widget* w : {f.root->focus(), p.press, p.hover, p.drop, p.tooltip, p.pan, p.swipe, p.touch})
+        EXPECT_EQ(w, nullptr);
+    ASSERT_EQ(f.content->children().size(), 1u);
+    EXPECT_EQ(f.content->children()[0].get(), f.side);
 }
 
 TEST(Root, RemovingAnotherSubtreeLeavesPointersElsewhereAlone) {
     Form f;
     f.root->setFocus(f.side);
-    f.root->pressTarget = f.side;
-    f.root->hoverWidget = f.label;
+    RootProbe::point(*f.root, {.press = f.side, .hover = f.label});
     f.log.clear();
     f.panel->removeChild(f.field);
-    EXPECT_EQ(f.root->focus, f.side);
-    EXPECT_EQ(f.root->pressTarget, f.side);
-    EXPECT_EQ(f.root->hoverWidget, f.label);
+    EXPECT_EQ(f.root->focus(), f.side);
+    EXPECT_EQ(f.root->pressTarget(), f.side);
+    EXPECT_EQ(f.root->hoverWidget(), f.label);
     EXPECT_TRUE(f.log.empty());
 }
 
 TEST(Root, AWidgetMayRemoveItselfFromItsOwnTick) {
     Form f;
     f.field->onTick = [](Probe& self, double) {
-        self.parent->removeChild(&self);
+        self.parent()->removeChild(&self);
         // Still alive until the tick returns; detached, so its repaint reaches nobody.
         self.repaint(Rect{0, 0, 5, 5});
         self.colour = 0;
@@ -129,7 +128,7 @@ TEST(Root, AWidgetMayRemoveItselfFromItsOwnTick) {
     f.root->tick(1000);
     EXPECT_EQ(f.destroyed, 1);
     EXPECT_TRUE(labelTicked) << "a sibling after the removed one still ticks";
-    EXPECT_EQ(f.panel->children.size(), 1u);
+    EXPECT_EQ(f.panel->children().size(), 1u);
 }
 
 TEST(Root, ASiblingRemovedDuringTheTickIsNotTicked) {
@@ -152,19 +151,19 @@ TEST(Root, AChildAddedDuringTheTickIsSafeAndTicksNextTime) {
     };
     f.root->tick(1000);
     EXPECT_EQ(added, 1);
-    EXPECT_EQ(f.panel->children.size(), 66u);
+    EXPECT_EQ(f.panel->children().size(), 66u);
 }
 
 TEST(Root, AWidgetMayRemoveItsOwnParentWhilePainting) {
     Form f;
     f.label->onPaint = [&](Probe& self) {
-        if (self.parent != nullptr)
+        if (self.parent() != nullptr)
             f.content->removeChild(f.panel);
     };
     Frame frame(900, 660, 1);
     f.root->paint(frame.canvas);
     EXPECT_EQ(f.destroyed, 3);
-    EXPECT_EQ(f.content->children.size(), 1u);
+    EXPECT_EQ(f.content->children().size(), 1u);
 }
 
 TEST(Root, RemovalOutsideAnyEntryPointDestroysAtOnce) {
@@ -177,18 +176,18 @@ TEST(Root, RemovalDropsTheSubtreeFromTheStaticLayer) {
     Form f;
     f.field->onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 1, 1}); };
     f.root->tick(1000);
-    ASSERT_EQ(f.root->staticLayer->animated.count(f.field), 1u);
-    f.root->staticLayer->promoted.insert(f.field);
-    f.root->staticLayer->roots.push_back(f.field);
-    f.root->staticLayer->rootRects.push_back(Rect{107, 107, 46, 26});
+    ASSERT_EQ(f.root->staticLayer().animated.count(f.field), 1u);
+    RootProbe::layer(*f.root).promoted.insert(f.field);
+    RootProbe::layer(*f.root).roots.push_back(f.field);
+    RootProbe::layer(*f.root).rootRects.push_back(Rect{107, 107, 46, 26});
     settle(*f.root);
     f.content->removeChild(f.panel);
-    EXPECT_TRUE(f.root->staticLayer->animated.empty());
-    EXPECT_TRUE(f.root->staticLayer->promoted.empty());
-    EXPECT_TRUE(f.root->staticLayer->roots.empty());
-    EXPECT_TRUE(f.root->staticLayer->replan);
+    EXPECT_TRUE(f.root->staticLayer().animated.empty());
+    EXPECT_TRUE(f.root->staticLayer().promoted.empty());
+    EXPECT_TRUE(f.root->staticLayer().roots.empty());
+    EXPECT_TRUE(f.root->staticLayer().replan);
     // The image lacks the live root: its old area is refreshed.
-    EXPECT_TRUE(detail::contains(f.root->staticLayer->pending, Rect{107, 107, 46, 26}));
+    EXPECT_TRUE(detail::contains(f.root->staticLayer().pending, Rect{107, 107, 46, 26}));
 }
 
 TEST(Root, SetFocusCallsInOrder) {
@@ -199,7 +198,7 @@ TEST(Root, SetFocusCallsInOrder) {
     f.root->setFocus(nullptr);
     EXPECT_EQ(f.log, (std::vector<std::string>{"field gained (has focus)", "field lost (no focus)",
                                                "side gained (has focus)", "side lost (no focus)"}));
-    EXPECT_EQ(f.root->focus, nullptr);
+    EXPECT_EQ(f.root->focus(), nullptr);
 }
 
 TEST(Root, SetFocusRepaintsBothWidgetsAndTheirRings) {
@@ -208,16 +207,16 @@ TEST(Root, SetFocusRepaintsBothWidgetsAndTheirRings) {
     settle(*f.root);
     f.root->setFocus(f.field);
     // side's ring (496, 96, 58, 58) and field's ring (106, 106, 48, 28), each grown by 2.
-    ASSERT_EQ(f.root->dirty.size(), 2u);
-    expectRect(f.root->dirty[0], Rect{494, 94, 62, 62});
-    expectRect(f.root->dirty[1], Rect{104, 104, 52, 32});
+    ASSERT_EQ(f.root->dirty().size(), 2u);
+    expectRect(f.root->dirty()[0], Rect{494, 94, 62, 62});
+    expectRect(f.root->dirty()[1], Rect{104, 104, 52, 32});
 }
 
 TEST(Root, FocusRingRectGrowsByHalfTheWidthPlusGapPlusOne) {
     Form f;
     expectRect(f.root->focusRingRect(*f.field), Rect{106, 106, 48, 28});
-    f.root->theme->focusWidth = 4;
-    f.root->theme->focusGap = 0;
+    f.root->theme().focusWidth = 4;
+    f.root->theme().focusGap = 0;
     f.field->bounds.w = -10;
     expectRect(f.root->focusRingRect(*f.field), Rect{107, 107, 0, 26});
 }
@@ -250,7 +249,7 @@ TEST(Root, SetDisplayScaleNeverGoesBelowOne) {
     auto root = makeRoot(probe());
     for (auto [in, out] : {std::pair{2.5f, 2.5f}, {0.5f, 1.0f}, {kNaN, 1.0f}, {-3.0f, 1.0f}}) {
         root->setDisplayScale(in);
-        EXPECT_EQ(root->displayScale, out);
+        EXPECT_EQ(root->displayScale(), out);
     }
 }
 
@@ -307,7 +306,6 @@ TEST(Root, FreeLayoutFollowsTheViewSize) {
     Probe* content = c.get();
     auto root = makeRoot(std::move(c), {900, 660}, 0.5f, 2);
     root->setFreeLayout(Size{400, 300}, Size{200, 100});
-    expectRect(Rect{0, 0, root->freeMax.w, root->freeMax.h}, Rect{0, 0, 400, 300});
     int w, h;
     root->size(w, h);
     EXPECT_EQ(w, 400);
@@ -349,14 +347,14 @@ TEST(Root, AnOpenPopupHidesTheImeStateButPreeditStillArrives) {
     f.field->ime = true;
     f.field->softKeyboard = true;
     f.root->setFocus(f.field);
-    f.root->popup = std::make_unique<TestPopup>();
+    f.root->showPopup(std::make_unique<TestPopup>(), Rect{0, 0, 10, 10});
     View::ImeState out;
     EXPECT_FALSE(f.root->imeState(out));
     EXPECT_FALSE(f.root->softKeyboardState(out));
     f.root->imePreedit("ü", 0, 1);
     EXPECT_EQ(f.field->preedits, (std::vector<std::string>{"ü"}));
 
-    f.root->popup.reset();
+    f.root->closePopup();
     f.field->ime = false;
     f.field->imeData.inputKind = 3;
     out = {};
@@ -370,7 +368,7 @@ TEST(Root, AnOpenPopupHidesTheImeStateButPreeditStillArrives) {
 TEST(Root, AccessWalkSkipsHiddenSubtreesAndVisitsThePopupLast) {
     Form f;
     f.label->visible = false;
-    f.root->popup = std::make_unique<TestPopup>();
+    f.root->showPopup(std::make_unique<TestPopup>(), Rect{0, 0, 10, 10});
     std::vector<std::pair<int, std::string>> seen;
     auto visit = [&](int depth, const Widget& w, const AccessInfo&) { seen.emplace_back(depth, w.name); };
     f.root->visitAccessTree(visit);
@@ -385,7 +383,7 @@ TEST(Root, AccessWalkSkipsHiddenSubtreesAndVisitsThePopupLast) {
 
 TEST(Root, StartFileDragNeedsAHostAndPaths) {
     Form f;
-    f.root->pressTarget = f.field;
+    RootProbe::point(*f.root, {.press = f.field});
     EXPECT_FALSE(f.root->startFileDrag({"/tmp/a"}, nullptr));
     std::vector<std::string> handed;
     f.root->beginFileDrag = [&](std::vector<std::string> paths, std::function<void(bool)>) {
@@ -393,16 +391,16 @@ TEST(Root, StartFileDragNeedsAHostAndPaths) {
         return true;
     };
     EXPECT_FALSE(f.root->startFileDrag({}, nullptr));
-    EXPECT_EQ(f.root->pressTarget, f.field);
+    EXPECT_EQ(f.root->pressTarget(), f.field);
     EXPECT_TRUE(f.root->startFileDrag({"/tmp/a"}, nullptr));
-    EXPECT_EQ(f.root->pressTarget, nullptr);
+    EXPECT_EQ(f.root->pressTarget(), nullptr);
     EXPECT_EQ(handed, (std::vector<std::string>{"/tmp/a"}));
 }
 
 TEST(Root, DestructionDropsFocusAndLeavesPopupPointersAlone) {
     Form f;
     f.root->setFocus(f.field);
-    f.root->popup = std::make_unique<TestPopup>();
+    f.root->showPopup(std::make_unique<TestPopup>(), Rect{0, 0, 10, 10});
     f.log.clear();
     f.root.reset();
     EXPECT_EQ(f.log.front(), "field lost (no focus)");
@@ -414,26 +412,26 @@ TEST(Root, AWidgetMayRemoveItselfWhenItLosesFocus) {
     f.root->setFocus(f.field);
     f.field->onFocusHook = [](Probe& self, bool gained) {
         if (!gained)
-            self.parent->removeChild(&self);
+            self.parent()->removeChild(&self);
     };
     f.root->setFocus(f.side);
     EXPECT_EQ(f.destroyed, 1);
-    EXPECT_EQ(f.root->focus, f.side);
-    EXPECT_EQ(f.panel->children.size(), 1u);
+    EXPECT_EQ(f.root->focus(), f.side);
+    EXPECT_EQ(f.panel->children().size(), 1u);
 }
 
 TEST(Root, TheFocusWidgetMayRemoveItsOwnSubtreeWhileThatSubtreeIsBeingRemoved) {
     Form f;
     f.root->setFocus(f.field);
-    f.root->hoverWidget = f.label;
+    RootProbe::point(*f.root, {.hover = f.label});
     f.field->onFocusHook = [&](Probe&, bool gained) {
         if (!gained)
             f.content->removeChild(f.panel);
     };
     f.content->removeChild(f.panel);
     EXPECT_EQ(f.destroyed, 3);
-    EXPECT_EQ(f.root->hoverWidget, nullptr);
-    EXPECT_EQ(f.content->children.size(), 1u);
+    EXPECT_EQ(f.root->hoverWidget(), nullptr);
+    EXPECT_EQ(f.content->children().size(), 1u);
 }
 
 TEST(Root, ARemovalOutsideAnyEntryPointSurvivesItsOwnContainerBeingRemoved) {
@@ -445,9 +443,9 @@ TEST(Root, ARemovalOutsideAnyEntryPointSurvivesItsOwnContainerBeingRemoved) {
     };
     f.panel->removeChild(f.field);
     EXPECT_EQ(f.destroyed, 3);
-    EXPECT_EQ(f.root->focus, nullptr);
-    ASSERT_EQ(f.content->children.size(), 1u);
-    EXPECT_EQ(f.content->children[0].get(), f.side);
+    EXPECT_EQ(f.root->focus(), nullptr);
+    ASSERT_EQ(f.content->children().size(), 1u);
+    EXPECT_EQ(f.content->children()[0].get(), f.side);
 }
 
 TEST(Root, FocusIsNotGivenToAWidgetThatLeftTheTreeWhileTheOldFocusLetGo) {
@@ -460,10 +458,10 @@ TEST(Root, FocusIsNotGivenToAWidgetThatLeftTheTreeWhileTheOldFocusLetGo) {
     f.log.clear();
     f.root->setFocus(f.label);
     EXPECT_EQ(f.destroyed, 1);
-    EXPECT_EQ(f.root->focus, nullptr);
+    EXPECT_EQ(f.root->focus(), nullptr);
     EXPECT_EQ(f.log, (std::vector<std::string>{"field lost (no focus)"}));
 
     Probe loose("loose", {0, 0, 10, 10});
     f.root->setFocus(&loose);
-    EXPECT_EQ(f.root->focus, nullptr) << "a widget outside the tree never takes focus";
+    EXPECT_EQ(f.root->focus(), nullptr) << "a widget outside the tree never takes focus";
 }

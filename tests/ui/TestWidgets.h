@@ -1,6 +1,7 @@
 #pragma once
 // Small widgets and a frame buffer for the toolkit tests.
 
+#include "RootProbe.h"
 #include "draw/Canvas.h"
 #include "draw/Raster.h"
 #include "ui/Root.h"
@@ -110,12 +111,7 @@ struct Frame {
 
 // Empties the Root's dirty list and the static layer's pending change, as a paint would.
 inline void settle(Root& r) {
-    r.dirty.clear();
-    r.dirtyBounds = Rect{0, 0, 0, 0};
-    r.pendingDirty.clear();
-    r.staticLayer->pending = Rect{0, 0, 0, 0};
-    r.staticLayer->replan = false;
-    r.staticLayer->fullRefresh = false;
+    RootProbe::settle(r);
 }
 
 inline void expectRect(const Rect& r, Rect e) {

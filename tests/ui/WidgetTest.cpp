@@ -53,10 +53,10 @@ TEST(Widget, SetBoundsLaysOutOnAnyChangeAndAlwaysRepaints) {
         settle(*t.root);
         t.b->setBounds(c.after);
         EXPECT_EQ(t.b->layouts, c.layouts);
-        expectRect(t.root->dirtyBounds, c.dirty);
-        EXPECT_EQ(t.root->dirty.size(), c.dirty.w > 0 ? 1u : 0u);
+        expectRect(t.root->dirtyBounds(), c.dirty);
+        EXPECT_EQ(t.root->dirty().size(), c.dirty.w > 0 ? 1u : 0u);
         // Every request reaches the static layer, the NaN one as an empty change.
-        EXPECT_TRUE(t.root->staticLayer->replan);
+        EXPECT_TRUE(t.root->staticLayer().replan);
     }
 }
 
@@ -84,9 +84,9 @@ TEST(Widget, RepaintReachesTheRootOnlyFromAShowingWidgetInATree) {
         target.repaint(Rect{1, 2, 3, 4}, c.force);
         if (c.reaches) {
             // Nested offsets add up: (100 + 10 + 1, 50 + 20 + 2), grown by 2 to whole units.
-            expectRect(t.root->dirtyBounds, Rect{109, 70, 7, 8});
+            expectRect(t.root->dirtyBounds(), Rect{109, 70, 7, 8});
         } else {
-            EXPECT_TRUE(t.root->dirty.empty());
+            EXPECT_TRUE(t.root->dirty().empty());
         }
     }
 }
@@ -115,7 +115,7 @@ TEST(Widget, ContainerTicksOnlyVisibleChildrenAndNotItself) {
         c.onTick = [&ticked](Probe& self, double) { ticked.push_back(self.name); };
     }
     top.onTick = [&ticked](Probe&, double) { ticked.push_back("top"); };
-    static_cast<Probe&>(*top.children[1]).visible = false;
+    static_cast<Probe&>(*top.children()[1]).visible = false;
     top.Widget::tick(16);
     EXPECT_EQ(ticked, (std::vector<std::string>{"x", "z"}));
 }
@@ -129,10 +129,10 @@ TEST(Widget, GlobalBoundsAddAncestorOrigins) {
 TEST(Widget, AddChildSetsParentKeepsOrderAndRepaintsTheContainer) {
     Tree t;
     Probe& c = t.a->addChild(probe("c", {0, 0, 5, 5}));
-    EXPECT_EQ(c.parent, t.a);
-    EXPECT_EQ(t.a->children.back().get(), &c);
-    EXPECT_EQ(c.root, nullptr);
-    expectRect(t.root->dirtyBounds, Rect{98, 48, 204, 104});
+    EXPECT_EQ(c.parent(), t.a);
+    EXPECT_EQ(t.a->children().back().get(), &c);
+    EXPECT_EQ(c.root(), nullptr);
+    expectRect(t.root->dirtyBounds(), Rect{98, 48, 204, 104});
 }
 
 TEST(Widget, RemoveChildOfAStrangerChangesNothing) {
@@ -140,8 +140,8 @@ TEST(Widget, RemoveChildOfAStrangerChangesNothing) {
     Probe stranger("s");
     t.a->removeChild(&stranger);
     t.top->removeChild(t.b); // a grandchild, not a direct child
-    EXPECT_EQ(t.a->children.size(), 1u);
-    EXPECT_TRUE(t.root->dirty.empty());
+    EXPECT_EQ(t.a->children().size(), 1u);
+    EXPECT_TRUE(t.root->dirty().empty());
 }
 
 TEST(Widget, AcceptsInputOnlyWhenItAndItsAncestorsAreVisibleAndEnabled) {

@@ -1,17 +1,23 @@
 // Renders a specimen sheet of the drawing layer (themed panel, rounded shapes, a translucent layer, a path
-// clip and the house fonts at sizes 10 to 24) at scales 1 and 2, and writes each as a PNG.
+// clip and the house fonts at sizes 10 to 24) at scales 1 and 2, and the application icons, and writes each
+// as a PNG.
 //   kel-draw-specimen [output folder]   (default: the current folder)
 
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/Theme.h"
 #include "tools/specimen/BrandSheet.h"
+#include "tools/specimen/IconSheet.h"
+#include "tools/specimen/TypeSheet.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,7 +116,8 @@ void type(kel::Canvas& c, const kel::Theme& t) {
         y += 8;
     }
     y += 16;
-    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14, t.accent);
+    t.font->drawText(c, "Symbols: ← ↑ → ↓ ⇢ ★ ♯ ∞ ≥ − … • ‰ «» ‹› „“ ‘’ – — © ¡ ¿ ° ± §", 30, y, 14,
+                     t.accent);
     y += 22;
     t.font->drawText(c, "[Šţáŕţ~~] [Ɓáçķ~~] [Ƒóúñð: {0} óƒ {1}~~~~~~] ṁṀ ṽṼ ŵŴ жЖ ĵĴ ĝĜ", 30, y, 14, t.text);
     y += 20;
@@ -164,6 +171,13 @@ bool render(float scale, const std::string& path, const std::string& magnifiedPa
 
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : ".";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        std::fprintf(stderr, "kel-draw-specimen: cannot create %s: %s\n", dir.c_str(),
+                     error.message().c_str());
+        return 1;
+    }
     int failures = 0;
     for (float scale : {1.0f, 2.0f}) {
         std::string path = dir + "/specimen@" + std::to_string(int(scale)) + "x.png";
@@ -175,6 +189,18 @@ int main(int argc, char** argv) {
             ++failures;
         }
     }
+    for (const auto& [font, name] :
+         {std::pair{kel::houseFont::regular(), "regular"}, std::pair{kel::houseFont::bold(), "bold"}}) {
+        for (float scale : {1.0f, 2.0f}) {
+            const std::string path = dir + "/type-" + name + "@" + std::to_string(int(scale)) + "x.png";
+            if (specimen::renderTypeSheet(*font, name, scale, path)) {
+                std::printf("%s\n", path.c_str());
+            } else {
+                std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
+                ++failures;
+            }
+        }
+    }
     for (float scale : {1.0f, 2.0f}) {
         std::string path = dir + "/brand@" + std::to_string(int(scale)) + "x.png";
         if (specimen::renderBrandSheet(scale, path)) {
@@ -183,6 +209,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
             ++failures;
         }
+    }
+    std::vector<std::string> failedIcons;
+    for (const std::string& path : specimen::renderIcons(dir, failedIcons))
+        std::printf("%s\n", path.c_str());
+    for (const std::string& path : failedIcons) {
+        std::fprintf(stderr, "kel-draw-specimen: cannot write %s\n", path.c_str());
+        ++failures;
     }
     return failures == 0 ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // whatever the input, ours returns either a whole image within the pixel limit or nothing.
 
 #include "draw/Png.h"
-#include "tests/draw/PngOracle.h"
+#include "tests/support/PngOracle.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "tests/draw/PngOracle.h"
+#include "tests/support/PngOracle.h"
 
 #include <png.h>
 
