@@ -268,11 +268,17 @@ bool rasterGlyph(World& world, const Atlas& atlas, std::uint32_t g, float dx, fl
 }
 
 Glyph& getGlyph(World& world, Atlas& atlas, std::int32_t c, std::int32_t phase) {
+    const bool quickPhase = phase >= 0 && phase < 4;
+    if (Glyph** quick = atlas.quick.find(c); quickPhase && quick != nullptr && quick[phase] != nullptr)
+        return *quick[phase];
     std::int64_t key = std::int64_t(c) * 4 + phase;
     auto found = atlas.glyphs.find(key);
     if (found != atlas.glyphs.end())
         return found->second;
     Glyph& entry = atlas.glyphs[key];
+    // Map entries never move, so the table may point at them for the atlas's life.
+    if (Glyph** quick = atlas.quick.make(c); quickPhase && quick != nullptr)
+        quick[phase] = &entry;
     std::uint32_t g = world.face ? FT_Get_Char_Index(world.face, FT_ULong(std::uint32_t(c))) : 0;
     float dx = float(phase) * 0.25f;
 
@@ -352,13 +358,17 @@ Glyph& getGlyph(World& world, Atlas& atlas, std::int32_t c, std::int32_t phase) 
 namespace detail {
 
 std::int32_t glyphAdvance(const World& world, std::int32_t c) {
-    if (world.face == nullptr)
-        return 0;
+    if (std::int32_t* known = world.advances.find(c); known != nullptr && *known != World::kNoAdvance)
+        return *known;
+    std::int32_t advance = 0;
     FT_Fixed adv = 0;
-    if (FT_Get_Advance(world.face, FT_Get_Char_Index(world.face, FT_ULong(std::uint32_t(c))),
-                       FT_LOAD_NO_SCALE, &adv) != 0)
-        return 0;
-    return std::int32_t(adv);
+    if (world.face != nullptr &&
+        FT_Get_Advance(world.face, FT_Get_Char_Index(world.face, FT_ULong(std::uint32_t(c))),
+                       FT_LOAD_NO_SCALE, &adv) == 0)
+        advance = std::int32_t(adv);
+    if (std::int32_t* slot = world.advances.make(c); slot != nullptr)
+        *slot = advance;
+    return advance;
 }
 
 bool hasKerning(const World& world) {

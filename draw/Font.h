@@ -6,6 +6,8 @@
 #include "draw/Raster.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +22,38 @@ struct FT_FaceRec_;
 namespace kel {
 
 class Canvas;
+
+namespace detail {
+// A lookup table by code point in pages of 256, made on first use: text asks for the same few hundred code
+// points again and again, and a page is one index away where a hash map costs a hash and a probe.
+template <typename T, std::size_t PerCodepoint, T Empty> class CodepointTable {
+public:
+    // The slot of a code point's entry (PerCodepoint of them), or null outside the table's range.
+    T* find(std::int32_t c) const {
+        std::size_t page = std::size_t(std::uint32_t(c)) >> 8;
+        if (page >= pages_.size() || !pages_[page])
+            return nullptr;
+        return &(*pages_[page])[(std::size_t(c) & 255) * PerCodepoint];
+    }
+    T* make(std::int32_t c) {
+        if (c < 0 || c > kLast)
+            return nullptr;
+        std::size_t page = std::size_t(c) >> 8;
+        if (page >= pages_.size())
+            pages_.resize(page + 1);
+        if (!pages_[page]) {
+            pages_[page] = std::make_unique<Page>();
+            pages_[page]->fill(Empty);
+        }
+        return find(c);
+    }
+
+private:
+    static constexpr std::int32_t kLast = 0x10FFFF;
+    using Page = std::array<T, 256 * PerCodepoint>;
+    std::vector<std::unique_ptr<Page>> pages_;
+};
+} // namespace detail
 
 class Font {
 public:
@@ -45,6 +79,8 @@ public:
             std::int32_t px = 0;
             float unitScale = 0;
             bool hinted = false;
+            // The entries of `glyphs` by code point and phase, for the look-up of every drawn glyph.
+            detail::CodepointTable<Glyph*, 4, nullptr> quick;
         };
 
         static constexpr int kAtlasSize = 1024;
@@ -61,6 +97,9 @@ public:
         std::vector<std::uint8_t> loca, glyf;
         bool longLoca = false;
         std::int32_t currentPx = -1;
+        // Advances in font units by code point, as layout asks FreeType for them.
+        static constexpr std::int32_t kNoAdvance = INT32_MIN;
+        mutable detail::CodepointTable<std::int32_t, 1, kNoAdvance> advances;
 
         AtlasWorld() = default;
         AtlasWorld(const AtlasWorld&) = delete;

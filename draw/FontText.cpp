@@ -4,6 +4,7 @@
 #include "draw/Font.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kel {
 
@@ -17,6 +18,38 @@ constexpr std::int32_t kHintedBelowPx = 16;
 constexpr std::int32_t kSmallHintedPx = 15;
 // Pen positions beyond this many device pixels cannot be drawn (and would not fit an int).
 constexpr float kMaxPosition = 1e8f;
+// Snapped edges are whole pixels up to the rounding of the width factor.
+constexpr float kEdgeTolerance = 1.0f / 64;
+
+// std::round, std::floor and std::trunc for layout, without a library call on every glyph. Exact for every
+// float: from 2^23 on a float is a whole number already, and NaN and infinities pass unchanged.
+constexpr float kWholeFrom = 8388608.0f;
+
+float roundAway(float v) {
+    if (!(std::fabs(v) < kWholeFrom))
+        return v;
+    float t = float(std::int32_t(v));
+    float f = v - t;
+    // Without branches: positions fall anywhere, so a branch would be mispredicted half the time.
+    return t + float(f >= 0.5f) - float(f <= -0.5f);
+}
+
+float floorOf(float v) {
+    if (!(std::fabs(v) < kWholeFrom))
+        return v;
+    float t = float(std::int32_t(v));
+    return t - float(t > v);
+}
+
+float truncOf(float v) {
+    return std::fabs(v) < kWholeFrom ? float(std::int32_t(v)) : v;
+}
+
+// getGlyph, with the look-up of a glyph already made done here.
+Glyph& glyphAt(World& world, Atlas& atlas, std::int32_t c, std::int32_t phase) {
+    Glyph** made = atlas.quick.find(c);
+    return made != nullptr && made[phase] != nullptr ? *made[phase] : getGlyph(world, atlas, c, phase);
+}
 
 bool isPunctuation(std::int32_t c) {
     return c == ',' || c == '.' || c == ':' || c == ';';
@@ -47,7 +80,10 @@ struct Advancer {
         std::int32_t k = 0;
         if (previous != 0 && kerns && detail::kerning(world, previous, c, k))
             pen += float(k) * us;
-        adv = float(detail::glyphAdvance(world, c)) * us;
+        const std::int32_t* known = world.advances.find(c);
+        std::int32_t units =
+            known != nullptr && *known != World::kNoAdvance ? *known : detail::glyphAdvance(world, c);
+        adv = float(units) * us;
         gap = 0;
         if (px <= kSpacedMaxPx) {
             if (isPunctuation(c))
@@ -59,6 +95,50 @@ struct Advancer {
         }
     }
 };
+
+// A run of width-snapped letters on one line: where the last one's ink ends, ideally and as drawn.
+struct SnapChain {
+    float idealRight = 0, snappedRight = 0;
+
+    // The whole pixel where the next snapped letter's ink starts, given where it would start ideally (inkL)
+    // and where it starts when its snapped ink is centred on the ideal ink (centred). It stays within half
+    // a pixel of the centred place, so a line ends where its width says; a clear pixel (three after a space)
+    // is kept only where that bound allows, and letters that do not overlap ideally are never drawn over
+    // each other.
+    float place(float centred, float inkL, bool afterSpace) const {
+        float left = roundAway(centred);
+        if (std::fabs(left - centred) == 0.5f) {
+            float lower = centred - 0.5f;
+            left = lower - snappedRight >= (afterSpace ? 3.0f : 1.0f) ? lower : lower + 1;
+        }
+        if (inkL >= idealRight)
+            left = std::max(left, -floorOf(kEdgeTolerance - snappedRight)); // the ceiling, exactly
+        return left;
+    }
+};
+
+// Decodes the code point starting at byte i (lenient UTF-8, see codepointsFrom) and moves i past it.
+std::int32_t nextCodepoint(const std::string& utf8, std::size_t& i) {
+    const std::size_t n = utf8.size();
+    std::uint8_t b = std::uint8_t(utf8[i++]);
+    if (b < 0x80)
+        return b;
+    int extra;
+    std::int32_t value;
+    if ((b & 0xE0) == 0xC0) {
+        extra = 1;
+        value = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        extra = 2;
+        value = b & 0x0F;
+    } else {
+        extra = 3;
+        value = b & 0x07;
+    }
+    for (; extra > 0 && i < n; --extra)
+        value = value * 64 + (std::uint8_t(utf8[i++]) & 0x3F);
+    return value;
+}
 
 struct Bounds {
     bool any = false;
@@ -105,30 +185,8 @@ void report(const Canvas& canvas, const std::string& text, std::uint32_t argb, f
 std::vector<std::int32_t> codepointsFrom(const std::string& utf8) {
     std::vector<std::int32_t> out;
     out.reserve(utf8.size());
-    const std::size_t n = utf8.size();
-    std::size_t i = 0;
-    while (i < n) {
-        std::uint8_t b = std::uint8_t(utf8[i++]);
-        if (b < 0x80) {
-            out.push_back(b);
-            continue;
-        }
-        int extra;
-        std::int32_t value;
-        if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            value = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            value = b & 0x0F;
-        } else {
-            extra = 3;
-            value = b & 0x07;
-        }
-        for (; extra > 0 && i < n; --extra)
-            value = value * 64 + (std::uint8_t(utf8[i++]) & 0x3F);
-        out.push_back(value);
-    }
+    for (std::size_t i = 0; i < utf8.size();)
+        out.push_back(nextCodepoint(utf8, i));
     return out;
 }
 
@@ -141,7 +199,8 @@ float Font::width(const std::string& utf8, float size, float scale) const {
     Advancer advancer{*world, us, px, detail::hasKerning(*world)};
     float pen = 0, widest = 0;
     std::int32_t previous = 0;
-    for (std::int32_t c : codepointsFrom(utf8)) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::int32_t c = nextCodepoint(utf8, i);
         if (c == '\n') {
             widest = std::max(pen, widest);
             pen = 0;
@@ -189,22 +248,41 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
     float pen = 0, widest = 0;
     std::int32_t line = 0, lastLine = 0, previous = 0;
     bool chain = false, spaceRun = false;
-    float prevIdealRight = 0, prevSnappedRight = 0;
+    SnapChain chained;
     Bounds bounds;
     const bool probing = bool(textProbe);
 
+    // The whole pixel and quarter-pixel phase of a glyph whose pen (with half its extra gap) is at gx.
+    auto place = [&](std::int32_t c, float gx, float& ix, std::int32_t& phase) {
+        ix = floorOf(gx);
+        phase = std::isfinite(gx) ? std::int32_t(roundAway((gx - ix) * 4)) : 0;
+        if (atlas.px <= kSpacedMaxPx && (isPunctuation(c) || c == '-')) {
+            ix = roundAway(gx);
+            phase = 0;
+        }
+        if (phase == 4) {
+            phase = 0;
+            ix += 1;
+        }
+    };
+
+    // The glyph fills end (and the target learns of them) before the context's state is restored.
+    std::optional<raster::MaskRun> run;
+    run.emplace(ctx, atlas.image);
+    raster::MaskRun& glyphs = *run;
     auto drawGlyph = [&](const Glyph& g, float gx) {
         float gy = float(line) * lineH + baseY + g.top;
         if (!placeable || !(std::fabs(gx) < kMaxPosition) || !(std::fabs(gy) < kMaxPosition))
             return;
         int ix = int(gx);
-        int iy = int(std::round(gy));
-        ctx.fillMask(ix, iy, atlas.image, {g.x, g.y, g.w, g.h});
+        int iy = int(roundAway(gy));
+        glyphs.fill(ix, iy, {g.x, g.y, g.w, g.h});
         if (probing)
             bounds.add(float(ix), float(iy), float(g.w), float(g.h));
     };
 
-    for (std::int32_t c : codepointsFrom(utf8)) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::int32_t c = nextCodepoint(utf8, i);
         if (c == '\n') {
             widest = std::max(pen, widest);
             pen = 0;
@@ -215,63 +293,52 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
         float adv, gap;
         advancer.step(previous, c, pen, adv, gap);
         float gx = gap * 0.5f + pen + penX0;
-        float ix = std::floor(gx);
-        std::int32_t phase = std::isfinite(gx) ? std::int32_t(std::lroundf((gx - ix) * 4)) : 0;
-        if (atlas.px <= kSpacedMaxPx && (isPunctuation(c) || c == '-')) {
-            ix = std::round(gx);
-            phase = 0;
-        }
-        if (phase == 4) {
-            phase = 0;
-            ix += 1;
-        }
         bool chainOk = chain && line == lastLine;
 
         Glyph* first = nullptr;
         bool placed = false;
         if (smallHinted) {
-            Glyph& g0 = getGlyph(w, atlas, c, 0);
+            Glyph& g0 = glyphAt(w, atlas, c, 0);
             first = &g0;
             if (g0.snapped && g0.w > 0 && g0.h > 0) {
                 float inkL = gx + g0.idealLeft;
-                float left;
-                if (chainOk) {
-                    float d = std::round(inkL - prevIdealRight);
-                    float minGap = spaceRun ? 3.0f : 1.0f;
-                    left = prevSnappedRight + std::max(d, minGap);
-                    float diff = left - inkL;
-                    if (d > minGap && diff > 0.5f)
-                        left -= 1;
-                    else if (diff < -0.5f)
-                        left += 1;
-                } else {
-                    left = std::round(inkL);
-                }
-                drawGlyph(g0, std::trunc(g0.left) + std::round(left) - float(g0.snapLeft));
-                prevIdealRight = inkL + g0.idealWidth;
-                prevSnappedRight = left + g0.snappedWidth;
+                float centred = inkL + (g0.idealWidth - g0.snappedWidth) * 0.5f;
+                float left = chainOk ? chained.place(centred, inkL, spaceRun) : roundAway(centred);
+                drawGlyph(g0, truncOf(g0.left) + left - float(g0.snapLeft));
+                chained.idealRight = inkL + g0.idealWidth;
+                chained.snappedRight = left + g0.snappedWidth;
                 chain = true;
                 spaceRun = false;
                 placed = true;
             }
         }
         if (!placed) {
-            Glyph& f = first != nullptr ? *first : getGlyph(w, atlas, c, phase);
-            if (f.w > 0 && f.h > 0) {
+            float ix;
+            std::int32_t phase;
+            place(c, gx, ix, phase);
+            Glyph& f = first != nullptr ? *first : glyphAt(w, atlas, c, phase);
+            bool inked = f.w > 0 && f.h > 0;
+            // Ink that follows snapped letters moves with them, so a full stop never runs into its word.
+            if (inked && chainOk) {
+                gx += chained.snappedRight - chained.idealRight;
+                place(c, gx, ix, phase);
+            }
+            if (inked) {
                 chain = false;
                 spaceRun = false;
             } else {
                 chain = chainOk;
                 spaceRun = c == ' ' || spaceRun;
             }
-            Glyph& g = smallHinted ? getGlyph(w, atlas, c, phase) : f;
+            Glyph& g = smallHinted ? glyphAt(w, atlas, c, phase) : f;
             if (g.w > 0 && g.h > 0)
-                drawGlyph(g, std::trunc(g.left) + ix);
+                drawGlyph(g, truncOf(g.left) + ix);
         }
         pen += adv + gap;
         lastLine = line;
         previous = c;
     }
+    run.reset();
     ctx.restore();
 
     if (probing && bounds.any)

@@ -2,8 +2,16 @@
 
 #include <cairo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace kel::raster {
@@ -789,10 +797,15 @@ void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
     int ax1 = std::min(area.x + area.w, mask.width()), ay1 = std::min(area.y + area.h, mask.height());
     if (ax1 <= ax || ay1 <= ay)
         return;
+    DirectMask direct;
+    if (directMask(mask, direct)) {
+        RectI touched;
+        if (direct.fill(x, y, area, touched))
+            cairo_surface_mark_dirty_rectangle(target_.handle(), touched.x, touched.y, touched.w, touched.h);
+        return;
+    }
     x += ax - area.x;
     y += ay - area.y;
-    if (fillMaskDirect(x, y, mask, {ax, ay, ax1 - ax, ay1 - ay}))
-        return;
     cairo_surface_t* sub = cairo_surface_create_for_rectangle(mask.handle(), ax, ay, ax1 - ax, ay1 - ay);
     if (cairo_surface_status(sub) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(sub);
@@ -832,56 +845,273 @@ std::uint32_t mulPixel(std::uint32_t p, std::uint32_t a) {
     ag = (ag + ((ag >> 8) & 0x00ff00ffu)) & 0xff00ff00u;
     return rb | ag;
 }
+
+// Source-over of a solid premultiplied colour through one coverage byte. No channel can carry into the next:
+// each channel of the source is at most its alpha, and the faded destination at most 255 minus that alpha.
+std::uint32_t blendPixel(std::uint32_t d, std::uint32_t solid, std::uint32_t cov) {
+    std::uint32_t src = mulPixel(solid, cov);
+    return src + mulPixel(d, 255 - (src >> 24));
+}
+
+#if defined(__SSE2__)
+// a·b/255 rounded, in each 16-bit lane holding one 8-bit channel; the same value as mulUn8, since for every t
+// below 65536, (t + (t >> 8)) >> 8 equals (t · 257) >> 16.
+__m128i mulUn8x8(__m128i a, __m128i b) {
+    __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+}
+
+// blendPixel for two pixels spread over 16-bit lanes, their coverage repeated in each pixel's four lanes.
+// With an opaque colour the source alpha is the coverage itself.
+template <bool Opaque> __m128i blendTwo(__m128i d, __m128i solid, __m128i cov) {
+    __m128i src = mulUn8x8(solid, cov);
+    __m128i alpha = cov;
+    if constexpr (!Opaque)
+        alpha =
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_add_epi16(src, mulUn8x8(d, _mm_sub_epi16(_mm_set1_epi16(255), alpha)));
+}
+
+// Four pixels at p with the coverage bytes of `four`.
+template <bool Opaque>
+void blendFour(std::uint32_t* p, std::uint32_t four, __m128i solid16, std::uint32_t solid) {
+    if (four == 0)
+        return;
+    if (Opaque && four == 0xffffffffu) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_set1_epi32(int(solid)));
+        return;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    __m128i cov = _mm_cvtsi32_si128(int(four));
+    cov = _mm_unpacklo_epi8(cov, cov);
+    cov = _mm_unpacklo_epi16(cov, cov);
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i lo = blendTwo<Opaque>(_mm_unpacklo_epi8(px, zero), solid16, _mm_unpacklo_epi8(cov, zero));
+    __m128i hi = blendTwo<Opaque>(_mm_unpackhi_epi8(px, zero), solid16, _mm_unpackhi_epi8(cov, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+}
+
+// A block of pixels under a block of coverage.
+struct MaskBlock {
+    std::uint8_t* target;
+    std::ptrdiff_t targetStride;
+    const std::uint8_t* mask;
+    std::ptrdiff_t maskStride;
+    // room: how many pixels each target row holds from the block's left edge on; maskRoom: how many mask
+    // bytes each mask row holds from there (both the block's width or more).
+    int w, h, room, maskRoom;
+};
+
+// The last pixels of a row, from `from` on, in groups of four; the last group goes padded with no coverage
+// (keeping the pixels past the row's end as they are) when the row has room for it.
+template <bool Opaque>
+void blendTailFour(std::uint32_t* d, const std::uint8_t* m, int from, int w, int room, int maskRoom,
+                   __m128i solid16, std::uint32_t solid) {
+    int i = from;
+    for (; i + 4 <= w; i += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, m + i, 4);
+        blendFour<Opaque>(d + i, four, solid16, solid);
+    }
+    if (i < w && i + 4 <= room && i + 4 <= maskRoom) {
+        // The mask bytes past the block belong to other glyphs: they are read, then cleared.
+        std::uint32_t four;
+        std::memcpy(&four, m + i, 4);
+        four &= ~std::uint32_t(0) >> (8 * (4 - (w - i)));
+        blendFour<Opaque>(d + i, four, solid16, solid);
+        return;
+    }
+    for (; i < w; ++i)
+        if (m[i] != 0)
+            d[i] = blendPixel(d[i], solid, m[i]);
+}
+
+template <bool Opaque> void blendBlockFour(const MaskBlock& k, std::uint32_t solid) {
+    const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
+    for (int row = 0; row < k.h; ++row)
+        blendTailFour<Opaque>(reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride),
+                              k.mask + row * k.maskStride, 0, k.w, k.room, k.maskRoom, solid16, solid);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KEL_WIDE_BLEND 1
+// The same arithmetic eight pixels at a time, for processors with 256-bit integer vectors.
+[[gnu::target("avx2")]] inline __m256i mulUn8x16(__m256i a, __m256i b) {
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
+template <bool Opaque>
+[[gnu::target("avx2")]] inline __m256i blendFourWide(__m256i d, __m256i solid, __m256i cov) {
+    __m256i src = mulUn8x16(solid, cov);
+    __m256i alpha = cov;
+    if constexpr (!Opaque)
+        alpha = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(src, _MM_SHUFFLE(3, 3, 3, 3)),
+                                       _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm256_add_epi16(src, mulUn8x16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+}
+
+template <bool Opaque>
+[[gnu::target("avx2")]] inline void blendEight(std::uint32_t* p, std::uint64_t eight, __m256i solid16,
+                                               std::uint32_t solid) {
+    if (eight == 0)
+        return;
+    if (Opaque && eight == ~std::uint64_t(0)) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_set1_epi32(int(solid)));
+        return;
+    }
+    __m128i c = _mm_cvtsi64_si128((long long)eight);
+    c = _mm_unpacklo_epi8(c, c);
+    __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i lo = blendFourWide<Opaque>(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(px)), solid16,
+                                       _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(c, c)));
+    __m256i hi = blendFourWide<Opaque>(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(px, 1)), solid16,
+                                       _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(c, c)));
+    // The pack interleaves the halves two pixels at a time; the permutation puts them back in order.
+    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+}
+
+template <bool Opaque> [[gnu::target("avx2")]] void blendBlockEight(const MaskBlock& k, std::uint32_t solid) {
+    const __m256i solid16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid)));
+    const __m128i solid8 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
+    for (int row = 0; row < k.h; ++row) {
+        auto* d = reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride);
+        const std::uint8_t* m = k.mask + row * k.maskStride;
+        int i = 0;
+        for (; i + 8 <= k.w; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, m + i, 8);
+            blendEight<Opaque>(d + i, eight, solid16, solid);
+        }
+        if (i < k.w && i + 8 <= k.room && i + 8 <= k.maskRoom) {
+            // The mask bytes past the block belong to other glyphs: they are read, then cleared.
+            std::uint64_t eight;
+            std::memcpy(&eight, m + i, 8);
+            eight &= ~std::uint64_t(0) >> (8 * (8 - (k.w - i)));
+            blendEight<Opaque>(d + i, eight, solid16, solid);
+            continue;
+        }
+        blendTailFour<Opaque>(d, m, i, k.w, k.room, k.maskRoom, solid8, solid);
+    }
+}
+
+bool wideVectors() {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+}
+#endif
+#endif
+
+// Blends the block, bit for bit as blendPixel on each pixel; four or eight pixels at a time where the
+// processor allows.
+void blendBlock(const MaskBlock& k, std::uint32_t solid) {
+    const bool opaque = solid >> 24 == 255;
+#if defined(KEL_WIDE_BLEND)
+    if (wideVectors()) {
+        if (opaque)
+            blendBlockEight<true>(k, solid);
+        else
+            blendBlockEight<false>(k, solid);
+        return;
+    }
+#endif
+#if defined(__SSE2__)
+    if (opaque)
+        blendBlockFour<true>(k, solid);
+    else
+        blendBlockFour<false>(k, solid);
+#else
+    (void)opaque;
+    for (int row = 0; row < k.h; ++row) {
+        auto* d = reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride);
+        const std::uint8_t* m = k.mask + row * k.maskStride;
+        for (int i = 0; i < k.w; ++i)
+            if (m[i] != 0)
+                d[i] = blendPixel(d[i], solid, m[i]);
+    }
+#endif
+}
 } // namespace
 
-// Glyph masks are the most frequent fill by far; a solid source-over fill at a whole-pixel position inside a
-// pixel-aligned clip is blended here directly instead of through a pattern, a clip and a composite.
-bool Context::fillMaskDirect(int x, int y, const Image& mask, const RectI& area) {
+bool Context::directMask(const Image& mask, DirectMask& out) const {
     const Style& s = state_.fill;
-    if (!state_.clipExact || !s.solid() || state_.op != CompOp::SrcOver || target_.format() != Format::PRGB32)
+    if (cr_ == nullptr || !state_.clipExact || !s.solid() || state_.op != CompOp::SrcOver ||
+        target_.format() != Format::PRGB32 || mask.empty() || mask.format() != Format::A8)
         return false;
     Matrix f = finalTransform();
     if (f.m00 != 1 || f.m11 != 1 || f.m01 != 0 || f.m10 != 0 || std::floor(f.m20) != f.m20 ||
         std::floor(f.m21) != f.m21 || std::fabs(f.m20) > (1 << 30) || std::fabs(f.m21) > (1 << 30))
         return false;
-    long long dx0 = x + (long long)f.m20, dy0 = y + (long long)f.m21;
-    const RectI& c = state_.clipBox;
-    long long l = std::max<long long>(dx0, c.x), t = std::max<long long>(dy0, c.y);
-    long long r = std::min<long long>(dx0 + area.w, c.x + c.w),
-              b = std::min<long long>(dy0 + area.h, c.y + c.h);
-    if (r <= l || b <= t)
-        return true;
     std::uint32_t argb = s.argb();
     std::uint32_t A = std::uint32_t(std::lround(double(argb >> 24) * state_.alpha));
     std::uint32_t R = mulUn8((argb >> 16) & 0xff, A), G = mulUn8((argb >> 8) & 0xff, A),
                   B = mulUn8(argb & 0xff, A);
-    if (A == 0)
-        return true;
+    out.solid = A << 24 | R << 16 | G << 8 | B;
+    out.shiftX = (long long)f.m20;
+    out.shiftY = (long long)f.m21;
+    out.clip = state_.clipBox;
     cairo_surface_t* dst = target_.handle();
     cairo_surface_flush(dst);
     cairo_surface_flush(mask.handle());
-    std::uint8_t* dData = cairo_image_surface_get_data(dst);
-    std::ptrdiff_t dStride = cairo_image_surface_get_stride(dst);
-    const std::uint8_t* mData = cairo_image_surface_get_data(mask.handle());
-    std::ptrdiff_t mStride = cairo_image_surface_get_stride(mask.handle());
-    const std::uint32_t solid = A << 24 | R << 16 | G << 8 | B;
-    for (long long py = t; py < b; ++py) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dData + py * dStride);
-        const std::uint8_t* m = mData + (area.y + (py - dy0)) * mStride + area.x + (l - dx0);
-        for (long long px = l; px < r; ++px, ++m) {
-            std::uint32_t cov = *m;
-            if (cov == 0)
-                continue;
-            if (cov == 255 && A == 255) {
-                d[px] = solid;
-                continue;
-            }
-            std::uint32_t src = mulPixel(solid, cov);
-            d[px] = src + mulPixel(d[px], 255 - (src >> 24));
-        }
-    }
-    cairo_surface_mark_dirty_rectangle(dst, int(l), int(t), int(r - l), int(b - t));
+    out.target = cairo_image_surface_get_data(dst);
+    out.targetStride = cairo_image_surface_get_stride(dst);
+    out.mask = cairo_image_surface_get_data(mask.handle());
+    out.maskStride = cairo_image_surface_get_stride(mask.handle());
+    out.targetW = target_.width();
+    out.maskW = mask.width();
+    out.maskH = mask.height();
     return true;
+}
+
+bool Context::DirectMask::fill(int x, int y, RectI area, RectI& touched) const {
+    // Keep the area inside the mask image.
+    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
+    int ax1 = std::min(area.x + area.w, maskW), ay1 = std::min(area.y + area.h, maskH);
+    if (ax1 <= ax || ay1 <= ay)
+        return false;
+    long long dx0 = x + (long long)(ax - area.x) + shiftX, dy0 = y + (long long)(ay - area.y) + shiftY;
+    long long l = std::max<long long>(dx0, clip.x), t = std::max<long long>(dy0, clip.y);
+    long long r = std::min<long long>(dx0 + (ax1 - ax), clip.x + clip.w),
+              b = std::min<long long>(dy0 + (ay1 - ay), clip.y + clip.h);
+    if (r <= l || b <= t || solid >> 24 == 0)
+        return false;
+    const long long maskX = ax + (l - dx0);
+    blendBlock({target + t * targetStride + l * 4, targetStride, mask + (ay + (t - dy0)) * maskStride + maskX,
+                maskStride, int(r - l), int(b - t), int(targetW - l), int(maskStride - maskX)},
+               solid);
+    touched = {int(l), int(t), int(r - l), int(b - t)};
+    return true;
+}
+
+// ---- MaskRun ---------------------------------------------------------------------------------------------
+
+MaskRun::MaskRun(Context& ctx, const Image& mask) : ctx_(ctx), mask_(mask) {
+    direct_ = ctx.directMask(mask, state_);
+}
+
+MaskRun::~MaskRun() {
+    if (dirty_.w > 0)
+        cairo_surface_mark_dirty_rectangle(ctx_.target_.handle(), dirty_.x, dirty_.y, dirty_.w, dirty_.h);
+}
+
+void MaskRun::fill(int x, int y, const RectI& area) {
+    if (!direct_) {
+        ctx_.fillMask(x, y, mask_, area);
+        return;
+    }
+    RectI r;
+    if (!state_.fill(x, y, area, r))
+        return;
+    if (dirty_.w == 0) {
+        dirty_ = r;
+        return;
+    }
+    int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w), y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
+    dirty_.x = std::min(dirty_.x, r.x);
+    dirty_.y = std::min(dirty_.y, r.y);
+    dirty_.w = x1 - dirty_.x;
+    dirty_.h = y1 - dirty_.y;
 }
 
 void Context::blitImage(double x, double y, const Image& src) {

@@ -265,7 +265,25 @@ private:
         RectI clipBox;
         bool clipExact = true;
     };
-    bool fillMaskDirect(int x, int y, const Image& mask, const RectI& area);
+    friend class MaskRun;
+    // A solid source-over mask fill at whole-pixel offsets inside a whole-pixel clip, blended here directly
+    // instead of through a pattern, a clip and a composite: glyph masks are the most frequent fill by far.
+    struct DirectMask {
+        std::uint32_t solid = 0; // premultiplied, global alpha applied
+        long long shiftX = 0, shiftY = 0;
+        RectI clip;
+        std::uint8_t* target = nullptr;
+        std::ptrdiff_t targetStride = 0;
+        int targetW = 0;
+        const std::uint8_t* mask = nullptr;
+        std::ptrdiff_t maskStride = 0;
+        int maskW = 0, maskH = 0;
+        // Blends one area of the mask with its pixel (area.x, area.y) at (x, y); false when nothing is
+        // touched, else the device pixels touched.
+        bool fill(int x, int y, RectI area, RectI& touched) const;
+    };
+    // Prepares a direct fill through the mask in the current state; false when the state needs the renderer.
+    bool directMask(const Image& mask, DirectMask& out) const;
     void trackClip(bool usable, double x, double y, double w, double h);
     void applyTransform();
     void applyBase();
@@ -286,6 +304,28 @@ private:
     Image target_;
     State state_;
     std::vector<State> stack_;
+};
+
+// Many fills of one solid colour through areas of one 8-bit mask, as text makes them: the state checks,
+// flushes and pixel look-ups are paid once for the run instead of once per area. The context's fill style,
+// clip and transform must not change while the run lasts, and nothing else may draw into the context; the
+// pixels are the same as from fillMask area by area.
+class MaskRun {
+public:
+    MaskRun(Context& ctx, const Image& mask);
+    ~MaskRun();
+    MaskRun(const MaskRun&) = delete;
+    MaskRun& operator=(const MaskRun&) = delete;
+
+    // As Context::fillMask.
+    void fill(int x, int y, const RectI& area);
+
+private:
+    Context& ctx_;
+    const Image& mask_;
+    bool direct_ = false;
+    Context::DirectMask state_;
+    RectI dirty_;
 };
 
 } // namespace kel::raster

@@ -6,6 +6,7 @@
 #include "ui/RectMath.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -69,7 +70,7 @@ Root::~Root() {
         dropFocus();
     }
     dropTarget_ = nullptr;
-    for (Widget** p : {&pressTarget_, &hoverWidget_, &tooltipWidget_})
+    for (Widget** p : {&pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_})
         if (isWithin(*p, content_.get()))
             *p = nullptr;
     std::unique_ptr<Widget> tree = std::move(content_);
@@ -88,6 +89,15 @@ float Root::uiScale() const {
     // nothing of it shows, so any positive scale serves.
     const float s = baseSize_.w > 0 ? float(pixelWidth_) / baseSize_.w : 1.0f;
     return s > 0 && std::isfinite(s) ? s : 1.0f;
+}
+
+double Root::nowMs() const {
+    if (clock_)
+        return clock_();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count()) /
+           1e6;
 }
 
 float Root::lowestScale() const {
@@ -296,15 +306,26 @@ void Root::visitAccessTree(const AccessVisitor& visit) const {
 
 // --- popup ---
 
-void Root::showPopup(std::unique_ptr<Popup> p, Rect at) {
+void Root::showPopup(std::unique_ptr<Popup> p, Rect anchor) {
     if (!p)
         return;
     EntryScope scope(*this);
+    dismissTooltip();
     closePopup();
     popup_ = std::move(p);
     popup_->root_ = this;
-    popupRect_ = at;
-    popup_->setBounds(Rect{0, 0, at.w, at.h});
+    popup_->theme = theme_.get();
+    const float w = std::max(popup_->preferredWidth(*theme_), std::max(Popup::kMinShownWidth, anchor.w));
+    // A popup taller than the base area is shown as tall as the area and scrolls.
+    const float h = std::min(popup_->panelHeight(0), std::max(baseSize_.h, 0.0f));
+    float x = anchor.x, y = anchor.y + anchor.h;
+    if (baseSize_.w < x + w)
+        x = std::max(baseSize_.w - w, 0.0f);
+    if (baseSize_.h < y + h)
+        y = std::max(anchor.y - h, 0.0f);
+    popupRect_ = Rect{x, y, w, h};
+    popup_->setBounds(Rect{0, 0, w, h});
+    popup_->setWindow(Rect{-x, -y, baseSize_.w, baseSize_.h});
     invalidateAll();
 }
 
@@ -335,10 +356,11 @@ bool Root::startFileDrag(std::vector<std::string> paths, std::function<void(bool
 void Root::releaseSubtree(const Widget& subtree) {
     // Widget code runs below (onFocus); whatever it removes stays alive until this returns.
     EntryScope scope(*this);
+    forgetTouchesInto(subtree);
     if (isWithin(focus_, &subtree))
         setFocus(nullptr);
-    for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &panWidget_,
-                       &swipeWidget_, &touchTarget_})
+    for (Widget** p : {&dropTarget_, &pressTarget_, &hoverWidget_, &tooltipWidget_, &tooltipDismissed_,
+                       &panWidget_, &swipeWidget_, &touchTarget_})
         if (isWithin(*p, &subtree))
             *p = nullptr;
     forgetInLayer(subtree);

@@ -1,15 +1,18 @@
 #pragma once
 // kel::Root, the toolkit's View: it owns the widget tree, the theme, the popup and the static layer, keeps
 // the dirty list and paints it, and maps view pixels to the base units the content is laid out in. Sources by
-// concern: Root.cpp (construction, sizes, focus, input method, accessibility walk), RootInvalidate.cpp (dirty
-// rectangles), RootPaint.cpp (painting and the static layer), RootTick.cpp (tick). Main thread only. Every
-// Widget* member is a non-owning pointer into the content tree or the popup, cleared when its widget leaves
-// the tree.
+// concern: Root.cpp (construction, sizes, focus, input method, accessibility walk, popup), RootInvalidate.cpp
+// (dirty rectangles), RootPaint.cpp (painting and the static layer), RootInput.cpp (input dispatch and focus
+// order), RootTick.cpp (tick, tooltips), RootDrag.cpp (file and text drags). Main thread only. Every Widget*
+// member is a non-owning pointer into the content tree or the popup, cleared when its widget leaves the tree;
+// every entry point that runs widget code keeps what a handler removes alive until it returns, and touches it
+// no more.
 
 #include "draw/Canvas.h"
 #include "draw/Geometry.h"
 #include "draw/Raster.h"
 #include "draw/Theme.h"
+#include "ui/Event.h"
 #include "ui/Popup.h"
 #include "ui/View.h"
 #include "ui/Widget.h"
@@ -49,12 +52,15 @@ public:
     // View
     void size(int& w, int& h) const override;
     void paint(Canvas& canvas) override;
+    void event(const Event& e) override;
     bool keyHandled() const override { return lastKeyHandled_; }
     bool resizable() const override;
     bool freeAspect() const override { return freeLayout_; }
     void sizeLimits(int& minW, int& minH, int& maxW, int& maxH) const override;
     void setSize(int w, int h) override;
     void setDisplayScale(float f) override;
+    bool fileDrag(FileDragPhase phase, const std::vector<std::string>& paths, float x, float y) override;
+    bool textDrag(FileDragPhase phase, const std::string& text, float x, float y) override;
     void tick(double nowMs) override;
     bool needsRepaint() const override;
     void invalidateAll() override;
@@ -76,6 +82,27 @@ public:
     // Focus
     void setFocus(Widget* w);
     Rect focusRingRect(const Widget& w) const;
+    // Tab and Shift+Tab: the next or previous widget in reading order, wrapping.
+    void focusNext(bool backward);
+    // The focusable widgets of w's subtree in reading order: focus group first, then rows top to bottom, each
+    // row left to right. Nothing below a hidden or disabled widget takes part.
+    static void collectFocusable(Widget& w, std::vector<Widget*>& out);
+
+    // Input dispatch, positions in global base units. A hidden or disabled widget never receives input, even
+    // while it holds the focus or the press.
+    void dispatchPointer(PointerAction action, float x, float y, int button, float delta, bool shift,
+                         bool alt, bool ctrl);
+    // The topmost visible, enabled widget under the point; null when there is none.
+    Widget* hitTest(float x, float y) const;
+    void dispatchKey(const KeyEvent& k);
+    void dispatchKeyUp(const KeyEvent& k);
+
+    // Tooltips: the hover timer follows the widget under the pointer.
+    void updateTooltipHover(Widget* w, Point p);
+    void hideTooltipIfVisible();
+
+    // Paths handed over without a position (opened with the program); true when taken.
+    bool deliverFiles(const std::vector<std::string>& paths);
 
     // Accessibility walk: visible widgets only, parents before children.
     using AccessVisitor = std::function<void(int depth, const Widget&, const AccessInfo&)>;
@@ -88,9 +115,30 @@ public:
     // Invalidation: r in global base units, source the repainting widget or null.
     void markDirty(const Rect& r, const Widget* source);
 
+    // Touch: fingers become the pointer actions a mouse makes (a long press a secondary click, two quick taps
+    // a double press), swipes and vertical pans that widgets take over, and two-finger pinches that change
+    // the ui scale or step the zoom. Positions in base units, times in milliseconds.
+    enum class TouchPhase : std::int32_t { Begin = 0, Move = 1, End = 2, Cancel = 3 };
+    struct Finger {
+        std::int32_t id = 0;
+        Point current, start;
+        double downTime = 0;
+        Point view;               // where the window last put it, in view pixels
+        bool moved = false;       // left the slop, or taken by a gesture
+        bool longPressed = false; // the long press fired for it
+    };
+    static constexpr std::size_t kMaxFingers = 10; // more fingers down at once are ignored
+    void touch(TouchPhase phase, int id, float x, float y, double nowMs);
+    // The widget a touch begin presses: the one hit when it (or an ancestor) takes focus or has bindings,
+    // else the nearest such widget within reach that takes input.
+    Widget* touchHit(float x, float y) const;
+    const std::vector<Finger>& fingers() const { return fingers_; }
+    bool pinching() const { return pinching_; }
+
     // Popup: at most one, above everything, receiving every key and pointer action while open. showPopup
-    // replaces an open one and shows p at `at` (global base units); closePopup destroys it.
-    void showPopup(std::unique_ptr<Popup> p, Rect at);
+    // replaces an open one and shows p below `anchor` (global base units), or above it, moved and shortened
+    // to fit the base area; closePopup destroys it.
+    void showPopup(std::unique_ptr<Popup> p, Rect anchor);
     void closePopup();
 
     // What the Root keeps, for reading.
@@ -123,6 +171,7 @@ public:
 private:
     friend class Widget;     // removeChild keeps what it removes alive while it runs
     friend struct RootProbe; // the tests' narrow look inside
+    friend class Popup;      // retires itself, like removeChild, when its own handler closes it
 
     // Marks a call into widget code from outside: removed widgets are kept alive until the outermost one
     // ends.
@@ -138,12 +187,52 @@ private:
     };
 
     float uiScale() const;
+    double nowMs() const;
     float lowestScale() const;
     // The view size for ui scale u, clamped; false when u is ignored or the size would not change.
     bool sizeForUiScale(float u, int& w, int& h) const;
     Rect wholeBaseRect(const Size& s) const;
     void invalidateWhole(const Size& s);
     void dropFocus();
+
+    // Input
+    // The grip takes the event (a press in its corner, and everything while it is dragged).
+    bool gripTakes(const Event& e, float x, float y);
+    void pointerToPopup(const PointerEvent& e);
+    bool offerBindingContext(Widget& target);
+    void bubbleWheel(Widget& target, const PointerEvent& e, float x, float y);
+    // Delivers k to the focus widget and its ancestors, or to the content widget; true when one took it.
+    bool keyToFocusChain(const KeyEvent& k, bool (Widget::*handler)(const KeyEvent&));
+    // The captured widget gets a release far outside every widget: it ends its press without acting.
+    void cancelPress();
+    void scrollFocusIntoView();
+    // w is still in this Root's tree (or is the open popup): a handler may have removed it.
+    bool holds(const Widget& w) const;
+
+    // Touch
+    void touchBegin(int id, float x, float y, double now);
+    void touchMove(int id, float x, float y);
+    void pinchMove();
+    void chooseGesture(int id, float x, float y);
+    void touchEnd(int id, float x, float y, double now, bool cancelled);
+    void endAllTouches();
+    void longPressWhenDue(double now);
+    // Dispatches a pointer action that widgets see as coming from touch.
+    void touchPointer(PointerAction action, float x, float y, int button);
+    // A finger's gesture dies with the widget it drives: its fingers are forgotten until they lift.
+    void forgetTouchesInto(const Widget& subtree);
+    float fingerDistance() const; // of the first two fingers, in view pixels
+
+    // Tooltips and drop highlight
+    // Hides the tooltip and keeps it hidden until the pointer leaves the widget it belongs to.
+    void dismissTooltip();
+    // Where the built-in tooltip box lies, with its text measured at `scale`.
+    Rect tooltipBox(float scale) const;
+    void fadeTooltip(double dtMs, bool reduced);
+    void fadeDropHighlight(double dtMs, bool reduced);
+    void showTooltipWhenDue(double nowMs);
+    void moveDropRect(const Rect& r);
+    Widget* fileDropTarget(const std::vector<std::string>& paths, float x, float y, Point& local) const;
 
     // Invalidation
     void noteDirty(const Widget* source, const Rect& r);
@@ -194,6 +283,7 @@ private:
     Widget* hoverWidget_ = nullptr;
     Widget* dropTarget_ = nullptr;
     Widget* tooltipWidget_ = nullptr;
+    Widget* tooltipDismissed_ = nullptr; // its tooltip stays hidden until the pointer leaves it
     double hoverSince_ = 0;
     double lastFlush_ = -1e9;
     bool layerSkipOnce_ = false;
@@ -223,6 +313,21 @@ private:
     Widget* panWidget_ = nullptr;
     Widget* swipeWidget_ = nullptr;
     Widget* touchTarget_ = nullptr;
+    float panStartY_ = 0;
+    SwipeDirection swipeDirection_ = SwipeDirection::Left;
+    std::vector<Finger> fingers_;
+    bool pinching_ = false;
+    bool gestureSpent_ = false;    // a pinch ended with a finger still down
+    float pinchStartDistance_ = 1; // view pixels
+    float pinchStartScale_ = 1;
+    // After a zoom step the fingers arrive in new coordinates: the pinch measures afresh once both of its
+    // fingers have moved (bit 0 the first finger, bit 1 the second).
+    int pinchWaiting_ = 0;
+    double lastTapTime_ = -1e9;
+    Point lastTapPos_;
+    bool tapPaired_ = false; // the touch down now made a double press: its tap pairs with nothing more
+    bool pointerFromTouch_ = false;
+    std::function<double()> clock_; // milliseconds; the steady clock unless a test sets it
 
     int entryDepth_ = 0;
     std::vector<std::unique_ptr<Widget>> parked_;

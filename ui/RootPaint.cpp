@@ -38,8 +38,22 @@ bool noLayerSwitch() {
 }
 
 struct WidgetTimes {
+    // Labels carry the widget's place, so a widget that moves makes new ones: the table stops taking new
+    // labels at this size and keeps adding to those it has.
+    static constexpr std::size_t kMaxLabels = 4096;
     bool enabled = envSet("KEL_GUI_WIDGETTIME");
     std::map<std::string, std::pair<double, int>> table;
+
+    void add(std::string label, double ms) {
+        auto it = table.find(label);
+        if (it == table.end()) {
+            if (table.size() >= kMaxLabels)
+                return;
+            it = table.emplace(std::move(label), std::pair<double, int>{0.0, 0}).first;
+        }
+        it->second.first += ms;
+        it->second.second += 1;
+    }
 };
 
 WidgetTimes& widgetTimes() {
@@ -266,9 +280,7 @@ void Root::paintWidgetTree(Widget& w, Canvas& canvas, const std::unordered_set<c
     if (times.enabled) {
         const double start = threadCpuMs();
         w.paint(canvas, *theme_);
-        auto& entry = times.table[paintLabel(w, b)];
-        entry.first += threadCpuMs() - start;
-        entry.second += 1;
+        times.add(paintLabel(w, b), threadCpuMs() - start);
     } else {
         w.paint(canvas, *theme_);
     }
@@ -326,28 +338,33 @@ void Root::paintDropTarget(Canvas& canvas) const {
     ctx.strokeRoundRect(x, y, w, h, theme_->radius, theme_->radius);
 }
 
+Rect Root::tooltipBox(float scale) const {
+    Font* font = theme_->font;
+    const float bw =
+        (font != nullptr ? font->width(tooltipText_, kTooltipSize, scale) : 0.0f) + 2 * kTooltipPad;
+    // Written so that a NaN position lands at 0 too.
+    const float px = tooltipPos_.x + 14, py = tooltipPos_.y + 20;
+    const float x = px > 0 ? std::min(px, std::max(0.0f, baseSize_.w - bw)) : 0.0f;
+    const float y = py > 0 ? std::min(py, std::max(0.0f, baseSize_.h - kTooltipHeight)) : 0.0f;
+    return Rect{x, y, bw, kTooltipHeight};
+}
+
 void Root::paintTooltip(Canvas& canvas) const {
     canvas.originX = canvas.originY = 0;
     if (tooltipPainter) {
         tooltipPainter(canvas, tooltipText_, tooltipPos_, baseSize_);
         return;
     }
-    Font* font = theme_->font;
-    const float bw =
-        (font != nullptr ? font->width(tooltipText_, kTooltipSize, canvas.scale) : 0.0f) + 2 * kTooltipPad;
-    // Written so that a NaN position lands at 0 too.
-    const float px = tooltipPos_.x + 14, py = tooltipPos_.y + 20;
-    const float x = px > 0 ? std::min(px, std::max(0.0f, baseSize_.w - bw)) : 0.0f;
-    const float y = py > 0 ? std::min(py, std::max(0.0f, baseSize_.h - kTooltipHeight)) : 0.0f;
+    const Rect box = tooltipBox(canvas.scale);
     raster::Context& ctx = canvas.current();
     ctx.setFillStyle(raster::Style(theme_->panel));
-    ctx.fillRoundRect(x, y, bw, kTooltipHeight, 3, 3);
+    ctx.fillRoundRect(box.x, box.y, box.w, box.h, 3, 3);
     ctx.setStrokeWidth(1);
     ctx.setStrokeStyle(raster::Style(theme_->line));
-    ctx.strokeRoundRect(x, y, bw, kTooltipHeight, 3, 3);
-    if (font != nullptr)
-        font->drawText(canvas, tooltipText_, x + kTooltipPad, y + kTooltipHeight - 5 - 2, kTooltipSize,
-                       theme_->text);
+    ctx.strokeRoundRect(box.x, box.y, box.w, box.h, 3, 3);
+    if (theme_->font != nullptr)
+        theme_->font->drawText(canvas, tooltipText_, box.x + kTooltipPad, box.y + kTooltipHeight - 5 - 2,
+                               kTooltipSize, theme_->text);
 }
 
 // --- static layer ---

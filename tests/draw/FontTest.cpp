@@ -15,8 +15,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -748,4 +750,57 @@ TEST(Text, SmallPunctuationSitsOnWholePixels) {
     EXPECT_GT(phasesOf(12, 'b').size(), 1u);
     EXPECT_GT(phasesOf(16, ',').size(), 1u);
     setFontHinting(true);
+}
+
+// A damaged frame is painted piece by piece, each piece clipped to whole device pixels: text drawn that way
+// must come out exactly as text drawn whole, at every scale the wizard uses and in both faces.
+TEST(Text, ClippedPiecesPaintExactlyTheWholeText) {
+    setFontHinting(true);
+    const char* texts[] = {"Move each knob, fader and pad once.", "Wählen Sie Ihr Gerät.",
+                           "Επιλέξτε συσκευή · Изберете устройство", "iiii.llll,mmmm-WWWW ← → ★"};
+    const float sizes[] = {10, 12, 13.5f, 16, 22};
+    const std::uint32_t colours[] = {0xffe8e6dfu, 0x99ffd080u};
+    // Device-pixel cuts of the frame, so glyphs straddle piece edges in both directions.
+    const int cutsX[] = {0, 7, 61, 62, 150, 333, 401, 760}, cutsY[] = {0, 9, 23, 24, 50, 90};
+    for (float scale : {1.0f, 1.25f, 2.0f}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const int w = 760, h = 90;
+        raster::Image whole, pieces;
+        ASSERT_TRUE(whole.create(w, h, raster::Format::PRGB32));
+        ASSERT_TRUE(pieces.create(w, h, raster::Format::PRGB32));
+        auto paint = [&](raster::Context& ctx) {
+            ctx.setTransform(raster::Matrix::scaling(scale, scale));
+            Canvas canvas(&ctx, scale);
+            canvas.clear(0xff1b1f24u);
+            float y = 14;
+            int i = 0;
+            for (const char* t : texts)
+                for (float size : sizes) {
+                    Font* font = i % 2 ? houseFont::bold() : houseFont::regular();
+                    font->drawText(canvas, t, 2.3f + float(i % 5) * 97.1f, y, size, colours[i % 2]);
+                    y = y > 60 ? 14 : y + 6.5f;
+                    ++i;
+                }
+        };
+        {
+            raster::Context ctx(whole);
+            paint(ctx);
+        }
+        {
+            raster::Context ctx(pieces);
+            for (std::size_t i = 0; i + 1 < std::size(cutsX); ++i)
+                for (std::size_t j = 0; j + 1 < std::size(cutsY); ++j) {
+                    ctx.save();
+                    ctx.clipToRect(cutsX[i], cutsY[j], cutsX[i + 1] - cutsX[i], cutsY[j + 1] - cutsY[j]);
+                    paint(ctx);
+                    ctx.restore();
+                }
+        }
+        auto a = whole.pixels();
+        auto b = pieces.pixels();
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            differing += std::memcmp(a.data + y * a.stride, b.data + y * b.stride, std::size_t(w) * 4) != 0;
+        EXPECT_EQ(differing, 0);
+    }
 }

@@ -1,4 +1,5 @@
 #include "draw/Raster.h"
+#include "tests/support/Rng.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -591,5 +592,152 @@ TEST(RasterContext, CopyBlitFarOutsideTheImageLeavesItAlone) {
                 ASSERT_EQ(dst.pixelAt(x, y), 0xff00ff00u) << x << "," << y;
             }
         }
+    }
+}
+
+namespace {
+
+// A·b/255 rounded to nearest: the compositing arithmetic, written the plain way.
+std::uint32_t times(std::uint32_t a, std::uint32_t b) {
+    return (2 * a * b + 255) / 510;
+}
+
+// Source-over of a straight-alpha colour (faded by the global alpha) through coverage cov onto a
+// premultiplied pixel, channel by channel.
+std::uint32_t referenceOver(std::uint32_t dst, std::uint32_t argb, double globalAlpha, std::uint32_t cov) {
+    std::uint32_t a = std::uint32_t(std::lround(double(argb >> 24) * globalAlpha));
+    std::uint32_t srcA = times(a, cov);
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t solid = shift == 24 ? a : times((argb >> shift) & 0xff, a);
+        std::uint32_t channel = times(solid, cov) + times((dst >> shift) & 0xff, 255 - srcA);
+        out |= channel << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+// Runs of mask fills, as text makes them, against the blend written out pixel by pixel: every coverage value,
+// every block width up to past two vector groups, blocks at the right edges of the target, the clip and the
+// mask (where the fast path must not read or write past them), opaque and translucent colours.
+TEST(RasterMaskRun, BlendsExactlyAsThePlainFormulaSays) {
+    constexpr int kMaskW = 40, kMaskH = 12, kW = 48, kH = 16;
+    Image mask = makeImage(kMaskW, kMaskH, Format::A8);
+    kel::test::Rng rng(7);
+    {
+        auto px = mask.pixels();
+        for (int y = 0; y < kMaskH; ++y)
+            for (int x = 0; x < kMaskW; ++x) {
+                std::uint32_t r = rng();
+                // Runs of empty and full coverage as glyphs have them, between every value in between.
+                px.data[y * px.stride + x] = std::uint8_t(r % 4 == 0   ? 0
+                                                          : r % 4 == 1 ? 255
+                                                                       : (r >> 8) & 0xff);
+            }
+    }
+    struct Case {
+        std::uint32_t colour;
+        double alpha;
+        RectI clip; // whole device pixels; w = 0 for none
+    } cases[] = {{0xffe8e6dfu, 1.0, {0, 0, 0, 0}},   {0x80ff8000u, 1.0, {0, 0, 0, 0}},
+                 {0xff10a0ffu, 0.6, {0, 0, 0, 0}},   {0xffe8e6dfu, 1.0, {5, 2, 21, 9}},
+                 {0x40ffffffu, 1.0, {3, 1, 40, 13}}, {0x00ffffffu, 1.0, {0, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        for (int width = 1; width <= 19; ++width) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " alpha " << c.alpha
+                                            << " width " << width << " clip " << c.clip.w);
+            Image dst = makeImage(kW, kH);
+            std::vector<std::uint32_t> expected(kW * kH);
+            {
+                auto px = dst.pixels();
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        std::uint32_t a = rng() & 0xff, v = rng();
+                        std::uint32_t p = a << 24 | times((v >> 16) & 0xff, a) << 16 |
+                                          times((v >> 8) & 0xff, a) << 8 | times(v & 0xff, a);
+                        reinterpret_cast<std::uint32_t*>(px.data + y * px.stride)[x] = p;
+                        expected[y * kW + x] = p;
+                    }
+            }
+            // Areas from the mask's left and right edges, drawn inside, across the right and bottom edges of
+            // the target, and off it.
+            struct Fill {
+                int x, y;
+                RectI area;
+            } fills[] = {{1, 1, {0, 0, width, 5}},
+                         {kW - width + 3, 4, {kMaskW - width, 3, width, 6}},
+                         {kW - width, kH - 4, {7, 2, width, 8}},
+                         {-2, -3, {kMaskW - width, 6, width, 6}},
+                         {kW + 2, 0, {0, 0, width, 4}}};
+            {
+                Context ctx(dst);
+                if (c.clip.w > 0)
+                    ctx.clipToRect(c.clip);
+                ctx.setGlobalAlpha(c.alpha);
+                ctx.setFillStyle(Style(c.colour));
+                MaskRun run(ctx, mask);
+                for (const Fill& f : fills)
+                    run.fill(f.x, f.y, f.area);
+            }
+            RectI box = c.clip.w > 0 ? c.clip : RectI{0, 0, kW, kH};
+            auto maskPx = mask.pixels();
+            for (const Fill& f : fills)
+                for (int my = f.area.y; my < f.area.y + f.area.h; ++my)
+                    for (int mx = f.area.x; mx < f.area.x + f.area.w; ++mx) {
+                        int x = f.x + mx - f.area.x, y = f.y + my - f.area.y;
+                        if (x < box.x || y < box.y || x >= box.x + box.w || y >= box.y + box.h)
+                            continue;
+                        std::uint32_t& e = expected[y * kW + x];
+                        e = referenceOver(e, c.colour, c.alpha, maskPx.data[my * maskPx.stride + mx]);
+                    }
+            auto px = dst.pixels();
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    if (reinterpret_cast<const std::uint32_t*>(px.data + y * px.stride)[x] !=
+                        expected[y * kW + x])
+                        ++wrong;
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// Where the fast path cannot serve (a clip off the pixel grid, a scaling transform), a run draws exactly what
+// the same fills one by one draw.
+TEST(RasterMaskRun, FallsBackToSingleFillsOffThePixelGrid) {
+    Image mask = makeImage(16, 16, Format::A8);
+    {
+        auto px = mask.pixels();
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                px.data[y * px.stride + x] = std::uint8_t((x * 29 + y * 53) & 0xff);
+    }
+    struct Case {
+        Matrix transform;
+        double clip[4];
+    } cases[] = {{Matrix::identity(), {1.5, 0.5, 20, 20}},
+                 {Matrix::scaling(1.25, 1.25), {0, 0, 40, 40}},
+                 {Matrix::translation(0.5, 0), {0, 0, 40, 40}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip[0]);
+        Image viaRun = makeImage(32, 32), single = makeImage(32, 32);
+        for (Image* img : {&viaRun, &single}) {
+            Context ctx(*img);
+            ctx.setTransform(c.transform);
+            ctx.clipToRect(c.clip[0], c.clip[1], c.clip[2], c.clip[3]);
+            ctx.setFillStyle(Style(0xffe8e6dfu));
+            if (img == &viaRun) {
+                MaskRun run(ctx, mask);
+                run.fill(2, 3, {0, 0, 9, 7});
+                run.fill(9, 5, {4, 4, 11, 10});
+            } else {
+                ctx.fillMask(2, 3, mask, {0, 0, 9, 7});
+                ctx.fillMask(9, 5, mask, {4, 4, 11, 10});
+            }
+        }
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                ASSERT_EQ(viaRun.pixelAt(x, y), single.pixelAt(x, y)) << x << "," << y;
     }
 }

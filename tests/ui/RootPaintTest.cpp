@@ -214,6 +214,7 @@ TEST(RootPaint, DropHighlightFillsAndStrokesTheTarget) {
 TEST(RootPaint, PopupIsPaintedAtItsRectAboveEverything) {
     class Panel : public Popup {
     public:
+        Panel() : Popup(std::vector<Item>{}, nullptr) {}
         void paint(Canvas& c, const Theme&) override {
             c.current().setFillStyle(raster::Style(0xff00ff00u));
             c.current().fillRect(c.originX, c.originY, 20, 20);
@@ -222,7 +223,8 @@ TEST(RootPaint, PopupIsPaintedAtItsRectAboveEverything) {
     };
     Scene s;
     s.add("w", {0, 0, 900, 660});
-    s.root->showPopup(std::make_unique<Panel>(), Rect{300, 200, 20, 20});
+    // Shown below its anchor.
+    s.root->showPopup(std::make_unique<Panel>(), Rect{300, 180, 20, 20});
     Frame f(900, 660, 1);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(310, 210), 0xff00ff00u);
@@ -463,4 +465,24 @@ TEST(RootPaint, AViewWithoutWidthOrHeightReportsFiniteDamage) {
             EXPECT_TRUE(detail::isFinite(p));
         EXPECT_EQ(f.canvas.scale, 1.0f);
     }
+}
+
+// The paint-time labels carry each widget's place, so a widget that keeps moving makes a new label at every
+// paint: the table stops growing. Checked in a fresh process, where the switch is read at the first paint.
+TEST(RootPaint, WidgetTimesStopGrowingWithAWidgetThatKeepsMoving) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("KEL_GUI_WIDGETTIME", "1", 1);
+            Scene s;
+            Probe& w = s.add("w", {0, 0, 4, 4});
+            Frame f(900, 660, 1);
+            for (int i = 0; i < 5000; ++i) {
+                w.setBounds(Rect{float(i % 880), float(i / 880) * 5, 4, 4});
+                s.root->paint(f.canvas);
+            }
+            const std::size_t labels = widgetTimesForReport()->size();
+            std::_Exit(labels > 1000 && labels <= 4096 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -4,6 +4,7 @@
 
 #include "ui/Root.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct RootProbe {
         r.dropHighlight_ = highlight;
     }
     static void setGripDragging(Root& r, bool dragging) { r.gripDragging_ = dragging; }
+
+    // Replaces the steady clock the Root reads for double presses and the tooltip's hover timer.
+    static void setClock(Root& r, std::function<double()> clock) { r.clock_ = std::move(clock); }
 };
 
 } // namespace kel

@@ -18,7 +18,7 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 class TestPopup : public Popup {
 public:
-    TestPopup() : Popup("Menu") {}
+    TestPopup() : Popup(std::vector<Item>{}, nullptr) {}
     int paints = 0;
     void paint(Canvas&, const Theme&) override { ++paints; }
     AccessInfo access() const override {

@@ -1,0 +1,44 @@
+#pragma once
+// Clipboard work over Xlib on a connection of its own: reading the clipboard without ever taking it over, and
+// handing our text to a clipboard manager at exit.
+//   [x] reads UTF-8 text from another owner, in one piece or in increments, bounded in size and time
+//   [x] tells who owns the clipboard
+//   [x] hand-over: asks the clipboard manager to save the clipboard (SAVE_TARGETS), waiting a bounded time
+//   [ ] owning the clipboard itself: the window system layer above holds it and answers requests
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace host {
+
+class XClipboard {
+public:
+    // Null without an X display.
+    static std::unique_ptr<XClipboard> open();
+    ~XClipboard();
+
+    // The window owning the clipboard, 0 for none.
+    uint64_t owner() const;
+    // The clipboard's UTF-8 text, at most maxBytes (the rest is read and dropped); nothing when the owner
+    // refuses or does not answer before the timeout. pump runs while waiting.
+    std::optional<std::string> readText(size_t maxBytes, std::chrono::milliseconds timeout,
+                                        const std::function<void()>& pump);
+    // Whether a clipboard manager runs.
+    bool managerPresent() const;
+    // Asks the manager to take a copy of the clipboard. pump runs while waiting so that the owner, which
+    // lives on another connection, can answer the manager. True when the manager confirmed in time.
+    bool saveToManager(std::chrono::milliseconds timeout, const std::function<void()>& pump);
+
+    struct State;
+
+private:
+    explicit XClipboard(std::unique_ptr<State> s);
+    std::unique_ptr<State> s_;
+};
+
+} // namespace host

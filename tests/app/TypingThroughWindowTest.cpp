@@ -1,0 +1,126 @@
+// What a keystroke does to the wizard's controls on its whole way: native key events from the fake host,
+// through the native view and the Window into the Root and the focused control. Only this road shows a blank
+// typed twice by one Space keystroke or a control character left behind by a shortcut.
+
+#include "app/Act.h"
+#include "app/Input.h"
+#include "draw/Font.h"
+#include "draw/Zoom.h"
+#include "platform/host/FakeHost.h"
+#include "ui/Group.h"
+#include "ui/Root.h"
+#include "ui/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using host::InputType;
+using kelspende::ui::Act;
+using kelspende::ui::Input;
+
+// Virtual key codes of the native view.
+constexpr std::uint16_t kKeyA = 0, kKeyB = 11, kKeyC = 8, kSpace = 49, kReturn = 36;
+
+class TypingThroughWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("KEL_ZOOM", "auto", 1); // the machine's stored zoom level stays out
+        fake = std::make_shared<host::FakeHost>();
+        fake->screenList[0].frame = {0, 0, 2560, 1600};
+        fake->screenList[0].visibleFrame = {0, 0, 2560, 1600};
+        host::install(fake);
+        kel::zoom::setSetting(0, false);
+
+        auto content = std::make_unique<kel::Group>();
+        content->framed = false;
+        field = &content->addChild(std::make_unique<Input>());
+        field->bounds = {446, 132, 438, 36};
+        button = &content->addChild(std::make_unique<Act>("Next step", [this] { ++clicks; }));
+        button->bounds = {684, 536, 200, 40};
+        auto theme = std::make_unique<kel::Theme>();
+        theme->font = kel::houseFont::regular();
+        theme->boldFont = kel::houseFont::bold();
+        window = std::make_unique<kel::Window>(
+            std::make_unique<kel::Root>(std::move(content), kel::Size{900, 660}, std::move(theme), 1, 1));
+        window->setHiDpi(1);
+        ASSERT_TRUE(window->openStandalone(kel::Text("typing")));
+        window->show();
+        window->pump();
+        id = fake->lastWindowId();
+    }
+    void TearDown() override {
+        window.reset();
+        host::install(nullptr);
+        kel::zoom::setSetting(0, false);
+    }
+
+    void push(InputType type, double x = 0, double y = 0) {
+        host::InputEvent e;
+        e.type = type;
+        e.window = id;
+        e.x = x;
+        e.y = y;
+        fake->push(e);
+    }
+    void click(double x, double y) {
+        push(InputType::MouseDown, x, y);
+        push(InputType::MouseUp, x, y);
+        window->pump();
+    }
+    // One keystroke as the platform reports it: the key, then the text the text system made of it.
+    void key(std::uint16_t code, const std::string& chars, std::uint32_t flags, const std::string& text) {
+        for (const InputType type : {InputType::KeyDown, InputType::KeyUp}) {
+            host::InputEvent e;
+            e.type = type;
+            e.window = id;
+            e.keyCode = code;
+            e.charactersIgnoringModifiers = chars;
+            e.modifierFlags = flags;
+            if (type == InputType::KeyDown && !text.empty())
+                e.textOps.push_back(host::TextOp{false, text, -1, 0});
+            fake->push(e);
+        }
+        window->pump();
+    }
+
+    std::shared_ptr<host::FakeHost> fake;
+    std::unique_ptr<kel::Window> window;
+    std::uint32_t id = 0;
+    Input* field = nullptr;
+    Act* button = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(TypingThroughWindow, TypedTextSelectAllAndCopyGiveOneCharacterPerKeystroke) {
+    click(446 + 200, 132 + 18);
+    key(kKeyA, "a", 0, "a");
+    key(kSpace, " ", 0, " ");
+    key(kKeyB, "b", 0, "b");
+    EXPECT_EQ(field->text, "a b");
+    // The text system of some platforms makes control characters of Ctrl+letter; none may reach the field.
+    key(kKeyA, "a", host::flag::Control, "\x01");
+    key(kKeyC, "c", host::flag::Control, "\x03");
+    EXPECT_EQ(field->text, "a b");
+    EXPECT_EQ(field->selectedText(), "a b");
+    EXPECT_EQ(fake->clipboard, "a b");
+}
+
+TEST_F(TypingThroughWindow, AFocusedButtonHiddenByAPageSwitchIgnoresSpaceAndReturn) {
+    click(684 + 100, 536 + 20);
+    ASSERT_EQ(clicks, 1);
+    key(kSpace, " ", 0, " ");
+    ASSERT_EQ(clicks, 2) << "the focused button answers Space";
+    button->visible = false;
+    button->repaint({0, 0, button->bounds.w, button->bounds.h}, true);
+    key(kSpace, " ", 0, " ");
+    key(kReturn, "\r", 0, "\r");
+    EXPECT_EQ(clicks, 2);
+}
+
+} // namespace

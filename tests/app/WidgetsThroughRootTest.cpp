@@ -1,0 +1,188 @@
+// The wizard's controls driven the way the program drives them: window events into the Root, which hit-tests,
+// moves the focus, recognises double presses and maps keys before a control sees anything.
+
+#include "app/Act.h"
+#include "app/Check.h"
+#include "app/DeviceList.h"
+#include "app/Input.h"
+#include "app/Stepper.h"
+#include "app/TextPane.h"
+#include "tests/app/RootedWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kel::EventKey;
+using kel::EventType;
+using kelspende::test::RootedWidget;
+using namespace kelspende::ui;
+
+TEST(WidgetsThroughRoot, ARightClickOnAnActionButtonDoesNothing) {
+    int fired = 0;
+    RootedWidget<Act> rooted(std::make_unique<Act>("Do this step again", [&] { ++fired; }),
+                             {264, 536, 200, 40});
+    rooted.click(100, 20, 1);
+    rooted.click(100, 20, 2);
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(rooted.widget().pressedLook);
+    rooted.click(100, 20, 0);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(WidgetsThroughRoot, AFocusedButtonHiddenOrDisabledIgnoresSpaceAndReturn) {
+    struct Case {
+        const char* name;
+        bool hide;
+    } const cases[] = {{"hidden", true}, {"disabled", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fired = 0;
+        RootedWidget<Act> rooted(std::make_unique<Act>("Next step", [&] { ++fired; }), {684, 536, 200, 40});
+        Act& act = rooted.widget();
+        rooted.click(50, 20);
+        ASSERT_EQ(rooted.root->focus(), &act);
+        rooted.keyDown(EventKey::Space);
+        EXPECT_EQ(fired, 2);
+        if (c.hide)
+            act.visible = false;
+        else
+            act.enabled = false;
+        rooted.keyDown(EventKey::Space);
+        rooted.keyDown(EventKey::Enter);
+        rooted.click(50, 20);
+        EXPECT_EQ(fired, 2);
+    }
+}
+
+TEST(WidgetsThroughRoot, FiveQuickClicksOnPlusCountFive) {
+    std::vector<int> told;
+    RootedWidget<Stepper> rooted(std::make_unique<Stepper>(), {352, 190, 150, 38});
+    rooted.widget().onChange = [&](int v) { told.push_back(v); };
+    for (int i = 0; i < 5; ++i)
+        rooted.click(140, 19); // quick and in one spot: every second press arrives as a double press
+    EXPECT_EQ(rooted.widget().value, 13);
+    EXPECT_EQ(told, (std::vector<int>{9, 10, 11, 12, 13}));
+    rooted.keyDown(EventKey::Down);
+    EXPECT_EQ(rooted.widget().value, 12);
+}
+
+TEST(WidgetsThroughRoot, ADoubleClickTicksACheckBoxOnce) {
+    int told = 0;
+    RootedWidget<Check> rooted(std::make_unique<Check>("I agree", false, [&](bool) { ++told; }),
+                               {16, 582, 640, 30});
+    rooted.click(10, 15);
+    rooted.click(10, 15);
+    EXPECT_TRUE(rooted.widget().on);
+    EXPECT_EQ(told, 1);
+    rooted.keyDown(EventKey::Space);
+    EXPECT_FALSE(rooted.widget().on);
+}
+
+TEST(WidgetsThroughRoot, TheDeviceListTakesPressesKeysAndTheWheel) {
+    std::vector<std::string> told;
+    RootedWidget<DeviceList> rooted(std::make_unique<DeviceList>(), {16, 132, 410, 150});
+    DeviceList& list = rooted.widget();
+    list.setItems({"A", "B", "C", "D", "E", "F", "G"}, {});
+    list.onChoose = [&](const std::string& n) { told.push_back(n); };
+    rooted.click(50, 35);
+    ASSERT_EQ(rooted.root->focus(), &list);
+    rooted.keyDown(EventKey::Down);
+    rooted.keyDown(EventKey::Up);
+    rooted.keyDown(EventKey::Up);
+    EXPECT_EQ(told, (std::vector<std::string>{"B", "C", "B", "A"}));
+    rooted.pointer(EventType::Wheel, 50, 50, 0, -10);
+    EXPECT_FLOAT_EQ(list.scroll, 60); // seven rows in 150 units
+}
+
+TEST(WidgetsThroughRoot, TheReportPaneScrollsWithTheWheel) {
+    RootedWidget<TextPane> rooted(std::make_unique<TextPane>(), {16, 152, 868, 152});
+    TextPane& pane = rooted.widget();
+    pane.text = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10";
+    pane.lines(rooted.root->theme(), 1);
+    rooted.pointer(EventType::Wheel, 100, 100, 0, -1);
+    EXPECT_FLOAT_EQ(pane.scroll, 52);
+    rooted.pointer(EventType::Wheel, 100, 100, 0, 0.5f);
+    EXPECT_FLOAT_EQ(pane.scroll, 23.5f);
+}
+
+// A field painted once, so it can measure, and focused by a click.
+struct Field {
+    RootedWidget<Input> rooted{std::make_unique<Input>(), {446, 132, 438, 36}};
+    Input& field = rooted.widget();
+    Field() {
+        kel::raster::Image image;
+        image.create(438, 36, kel::raster::Format::PRGB32);
+        kel::raster::Context ctx(image);
+        kel::Canvas canvas(&ctx, 1);
+        field.paint(canvas, rooted.root->theme());
+    }
+    float xOf(std::size_t i) const { return field.xAt(i, 1, rooted.root->theme()); }
+};
+
+TEST(WidgetsThroughRoot, TheFieldTypesEditsAndUsesTheClipboard) {
+    Field f;
+    f.rooted.click(200, 18);
+    ASSERT_EQ(f.rooted.root->focus(), &f.field);
+    f.rooted.type(U"Fader X");
+    f.rooted.keyDown(EventKey::Backspace);
+    f.rooted.type(U"\u00c4\u03a9");
+    EXPECT_EQ(f.field.text, "Fader \xC3\x84\xCE\xA9");
+    f.rooted.keyDown(EventKey::Left, true);
+    f.rooted.keyDown(EventKey::Left, true);
+    f.rooted.shortcut('x');
+    EXPECT_EQ(f.rooted.clipboard, "\xC3\x84\xCE\xA9");
+    EXPECT_EQ(f.field.text, "Fader ");
+    f.rooted.keyDown(EventKey::Home);
+    f.rooted.shortcut('v');
+    EXPECT_EQ(f.field.text, "\xC3\x84\xCE\xA9"
+                            "Fader ");
+    f.rooted.shortcut('a');
+    f.rooted.shortcut('c');
+    EXPECT_EQ(f.rooted.clipboard, f.field.text);
+    // Tab, Return, Escape, Backspace and line feeds typed as text never reach the field.
+    f.rooted.keyDown(EventKey::End);
+    f.rooted.type(U"\t\r\x1b\b\n\x7f");
+    EXPECT_EQ(f.field.text, "\xC3\x84\xCE\xA9"
+                            "Fader ");
+    // Control characters the Root lets through are not inserted either.
+    f.rooted.type(U"\x01\x1f");
+    EXPECT_EQ(f.field.text, "\xC3\x84\xCE\xA9"
+                            "Fader ");
+}
+
+TEST(WidgetsThroughRoot, TheFieldSelectsByDragAndByDoublePress) {
+    Field f;
+    f.field.text = "alpha beta gamma";
+    f.rooted.pointer(EventType::Press, f.xOf(2), 18);
+    f.rooted.pointer(EventType::Move, f.xOf(8), 18);
+    f.rooted.pointer(EventType::Move, f.xOf(10), 18);
+    f.rooted.pointer(EventType::Release, f.xOf(10), 18);
+    EXPECT_EQ(f.field.selectedText(), "pha beta");
+    f.rooted.pointer(EventType::Press, f.xOf(3), 18);
+    f.rooted.pointer(EventType::Release, f.xOf(3), 18);
+    EXPECT_EQ(f.field.selectedText(), "");
+    f.rooted.pointer(EventType::Press, f.xOf(3), 18); // the second press of a double click
+    EXPECT_EQ(f.field.selectedText(), "alpha beta gamma");
+    f.rooted.pointer(EventType::Release, f.xOf(3), 18);
+    EXPECT_EQ(f.field.selectedText(), "alpha beta gamma");
+}
+
+TEST(WidgetsThroughRoot, DroppedTextFocusesTheFieldAndLandsAtTheCaret) {
+    Field f;
+    f.field.text = "ab";
+    f.field.caret = 1;
+    ASSERT_EQ(f.rooted.root->focus(), nullptr);
+    const kel::Rect g = kel::globalBounds(f.field);
+    EXPECT_TRUE(f.rooted.root->textDrag(kel::FileDragPhase::Drop,
+                                        "\xFF"
+                                        "X\r\nY\x01",
+                                        g.x + 400, g.y + 10));
+    EXPECT_EQ(f.rooted.root->focus(), &f.field);
+    EXPECT_EQ(f.field.text, "a\xEF\xBF\xBDX  Yb");
+}
+
+} // namespace

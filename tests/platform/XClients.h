@@ -1,0 +1,38 @@
+#pragma once
+// Small X clients the tests need besides the tools: they speak Xlib in their own source file.
+
+#include <cstdint>
+#include <memory>
+
+namespace kel::test {
+
+// Sends the window manager's close request (WM_DELETE_WINDOW) to a window, as a close button would.
+bool sendDeleteWindow(uint64_t window);
+
+// Takes the clipboard and never answers a request for it.
+class SilentOwner {
+public:
+    SilentOwner();
+    ~SilentOwner();
+    bool owns() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// A clipboard manager: on SAVE_TARGETS it copies the clipboard's UTF-8 text, takes the clipboard over and
+// serves the copy from then on. Runs on a thread of its own until destroyed.
+class ClipboardManager {
+public:
+    ClipboardManager();
+    ~ClipboardManager();
+    bool running() const;
+    bool saved() const; // a SAVE_TARGETS request was answered with the text copied
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace kel::test

@@ -1,0 +1,233 @@
+// The Window's pure helpers: UTF-8 repair, the character-boundary cut of drops, key and drag-type mapping,
+// and the work-area variables.
+
+#include "ui/Window.h"
+#include "ui/WorkArea.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kel::EventKey;
+using kel::MonitorRect;
+using kel::WorkArea;
+namespace detail = kel::detail;
+
+TEST(WindowHelpers, ValidUtf8KeepsWellFormedSequencesOnly) {
+    struct Case {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"the example", "\x61\xC3\x28\xE2\x82\xAC", "\x61\x28\xE2\x82\xAC"},
+        {"ascii and nul", std::string("a\0b", 3), std::string("a\0b", 3)},
+        {"two-byte", "\xC3\xA4", "\xC3\xA4"},
+        {"overlong two-byte lead", "\xC0\xAF\xC1\xBF", ""},
+        {"overlong three-byte", "\xE0\x80\xAF", ""},
+        {"smallest three-byte", "\xE0\xA0\x80", "\xE0\xA0\x80"},
+        {"surrogate", "\xED\xA0\x80", ""},
+        {"last before surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
+        {"four-byte", "\xF0\x9F\x8E\xB9", "\xF0\x9F\x8E\xB9"},
+        {"overlong four-byte", "\xF0\x8F\xBF\xBF", ""},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", ""},
+        {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+        {"F5 lead", "\xF5\x80\x80\x80", ""},
+        {"cut at the end", "ab\xE2\x82", "ab"},
+        {"lone continuations", "\x80\xBFx", "x"},
+        {"lead followed by a new lead", "\xE2\xE2\x82\xAC", "\xE2\x82\xAC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detail::validUtf8(c.in), c.out);
+    }
+}
+
+// The cut never splits a character: the kept bytes are valid UTF-8 when the input was.
+TEST(WindowHelpers, CutsTextOnACharacterBoundary) {
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t limit, cut;
+    } cases[] = {
+        {"short text", "abc", 10, 3},
+        {"exact", "abcd", 4, 4},
+        {"ascii", "abcdef", 4, 4},
+        {"euro across the limit", "ab" + euro + "cd", 3, 2},
+        {"euro across the limit, one byte in", "ab" + euro + "cd", 4, 2},
+        {"euro ends at the limit", "ab" + euro + "cd", 5, 5},
+        {"four-byte across", "a\xF0\x9F\x8E\xB9z", 4, 1},
+        {"garbage of continuations", std::string(8, '\x80'), 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(detail::cutOnCharacter(c.text, c.limit), c.cut);
+    }
+}
+
+TEST(WindowHelpers, MapsNativeKeys) {
+    struct Case {
+        std::uint32_t native;
+        EventKey key;
+    } cases[] = {
+        {9, EventKey::Tab},           {0xE035, EventKey::Left},   {0xE037, EventKey::Right},
+        {0xE036, EventKey::Up},       {0xE038, EventKey::Down},   {0xE031, EventKey::PageUp},
+        {0xE032, EventKey::PageDown}, {13, EventKey::Enter},      {0xE070, EventKey::Enter},
+        {32, EventKey::Space},        {27, EventKey::Escape},     {8, EventKey::Backspace},
+        {127, EventKey::Delete},      {0xE034, EventKey::Home},   {0xE033, EventKey::End},
+        {0xE000, EventKey::F1},       {0xE005, EventKey(20)},     {0xE00B, EventKey::F12},
+        {0xE00C, EventKey::None},     {0xE042, EventKey::Insert}, {'a', EventKey::None},
+        {0xE060, EventKey::None},     {0xE051, EventKey::None},   {0, EventKey::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.native);
+        EXPECT_EQ(detail::keyCodeFrom(c.native), c.key);
+    }
+}
+
+TEST(WindowHelpers, RanksDragTextTypes) {
+    struct Case {
+        const char* type;
+        int rank;
+    } cases[] = {{"text/plain;charset=utf-8", 0}, {"UTF8_STRING", 1}, {"text/plain", 2},
+                 {"text/uri-list", 99},           {"text/html", 99},  {nullptr, 99}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type ? c.type : "null");
+        EXPECT_EQ(detail::dragTextRank(c.type), c.rank);
+    }
+}
+
+TEST(WindowHelpers, ChoosesTheDragType) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> types;
+        std::int64_t file, text;
+    } cases[] = {
+        {"plain text then uri list is a file drag", {"text/plain", "text/uri-list"}, 1, 0},
+        {"the better text type wins", {"text/plain", "text/plain;charset=utf-8"}, -1, 1},
+        {"equal ranks: the first", {"UTF8_STRING", "text/html", "UTF8_STRING"}, -1, 0},
+        {"a uri list ends the scan", {"text/uri-list", "text/plain;charset=utf-8"}, 0, -1},
+        {"nothing usable", {"image/png", nullptr}, -1, -1},
+        {"nothing offered", {}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const detail::DropChoice choice = detail::chooseDropTypes(c.types);
+        EXPECT_EQ(choice.file, c.file);
+        EXPECT_EQ(choice.text, c.text);
+    }
+}
+
+TEST(WorkAreaVariables, ReadTheAreaAndTheMonitorUnderThePointer) {
+    struct Case {
+        const char* name;
+        const char* area;
+        const char* monitors;
+        const char* pointer;
+        bool ok;
+        WorkArea expected;
+    } cases[] = {
+        {"four numbers", "10,20,800,600", nullptr, nullptr, true, {10, 20, 800, 600, false}},
+        {"size only", "1280x720", nullptr, nullptr, true, {0, 0, 1280, 720, false}},
+        {"zero width fails both", "0,0,0,720", nullptr, nullptr, false, {}},
+        {"unset", nullptr, nullptr, nullptr, false, {}},
+        {"garbage", "wide", nullptr, nullptr, false, {}},
+        {"blank before a comma", "0 ,0,800,600", nullptr, nullptr, false, {}},
+        {"trailing text is ignored", "0,0,800,600px", nullptr, nullptr, true, {0, 0, 800, 600, false}},
+        {"overflowing width", "0,0,99999999999,600", nullptr, nullptr, false, {}},
+        {"overflowing size", "4294967296x720", nullptr, nullptr, false, {}},
+        {"largest int", "0,0,2147483647,1", nullptr, nullptr, true, {0, 0, INT_MAX, 1, false}},
+        {"monitor under the pointer",
+         "0,0,3200,1080",
+         "0,0,1920,1080;1920,0,1280,1024",
+         "2000,10",
+         true,
+         {1920, 0, 1280, 1024, false}},
+        {"pointer on no monitor takes the first",
+         "0,0,3200,1080",
+         "0,0,1920,1080;1920,0,1280,1024",
+         "-5,-5",
+         true,
+         {0, 0, 1920, 1080, false}},
+        {"no pointer is (0, 0)",
+         "100,0,3100,1080",
+         "0,0,1920,1080;1920,0,1280,1024",
+         nullptr,
+         true,
+         {100, 0, 1820, 1080, false}},
+        {"one monitor changes nothing",
+         "0,0,3200,1080",
+         "1920,0,1280,1024",
+         "2000,10",
+         true,
+         {0, 0, 3200, 1080, false}},
+        {"no overlap gives the monitor",
+         "0,0,100,100",
+         "0,0,1920,1080;1920,0,1280,1024",
+         "2000,10",
+         true,
+         {1920, 0, 1280, 1024, false}},
+        {"overflowing monitor ends the list",
+         "0,0,3200,1080",
+         "0,0,1920,1080;1920,0,99999999999,1024",
+         "2000,10",
+         true,
+         {0, 0, 3200, 1080, false}},
+        {"overflowing pointer reads as (0, 0)",
+         "0,0,3200,1080",
+         "0,0,1920,1080;1920,0,1280,1024",
+         "99999999999,10",
+         true,
+         {0, 0, 1920, 1080, false}},
+        {"monitor edge sums beyond int",
+         "0,0,3200,1080",
+         "0,0,10,10;2147483000,0,2147483000,1080",
+         "2147483600,5",
+         true,
+         {2147483000, 0, 2147483000, 1080, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkArea out{-1, -1, -1, -1, true};
+        EXPECT_EQ(detail::workAreaFromVariables(c.area, c.monitors, c.pointer, out), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(out, c.expected);
+        }
+    }
+}
+
+TEST(WorkAreaVariables, ReadMonitorLists) {
+    struct Case {
+        const char* text;
+        std::vector<MonitorRect> list;
+    } cases[] = {
+        {"0,0,1920,1080;1920,0,1280,1024", {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}}},
+        {"0,0,1,1;", {{0, 0, 1, 1}}},
+        {"0,0,1,1;;2,2,3,3", {{0, 0, 1, 1}}},
+        {"0,0,1,1 2,2,3,3", {{0, 0, 1, 1}, {2, 2, 3, 3}}},
+        {"0,0,1", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(detail::parseMonitors(c.text), c.list);
+    }
+}
+
+TEST(WorkAreaVariables, AvailableBoxLosesMarginsOnlyOnTheScreen) {
+    int w = 0, h = 0;
+    kel::availableBox(WorkArea{0, 0, 800, 600, true}, w, h);
+    EXPECT_EQ(w, 792);
+    EXPECT_EQ(h, 560);
+    kel::availableBox(WorkArea{0, 0, 800, 600, false}, w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    kel::availableBox(WorkArea{0, 0, 5, 30, true}, w, h);
+    EXPECT_EQ(w, 1);
+    EXPECT_EQ(h, 1);
+}
+
+} // namespace
