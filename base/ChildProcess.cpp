@@ -8,11 +8,14 @@
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace kel::child {
 
@@ -22,8 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 // Once a program has answered it gets this long to exit on its own before its group is killed.
 constexpr auto kGrace = std::chrono::milliseconds(200);
-
-enum class Detach { No, Yes };
 
 struct Pipe {
     int read = -1;
@@ -111,23 +112,20 @@ void closeInheritedDescriptorsOnExec() {
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
-// Runs the program in the forked process, or reports exec's error through `errorPipe` and exits.
-[[noreturn]] void execProgram(char* const argv[], int output, int errorPipe, Detach detach) {
-    if (detach == Detach::Yes)
-        ::setsid(); // closing the caller's terminal does not end it
-    else
-        ::setpgid(0, 0); // a group of its own, so a hung program and all it started are killed together
+// Runs the program in the forked process of a detached start, or reports exec's error through `errorPipe` and
+// exits.
+[[noreturn]] void execDetached(char* const argv[], int errorPipe) {
+    ::setsid(); // closing the caller's terminal does not end it
     for (int signal = 1; signal < NSIG; ++signal)
         ::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
     errorPipe = aboveStandardStreams(errorPipe);
-    output = aboveStandardStreams(output);
     const int null = ::open("/dev/null", O_RDWR);
     if (null >= 0) {
         ::dup2(null, 0);
-        ::dup2(output >= 0 ? output : null, 1);
+        ::dup2(null, 1);
         ::dup2(null, 2);
         if (null > 2)
             ::close(null);
@@ -186,23 +184,35 @@ bool execSucceeded(Pipe& errors, Clock::time_point deadline) {
            Clock::now() < deadline;
 }
 
-// Starts the program with its standard output on `output`; its pid once it runs.
-std::optional<pid_t> startWithOutput(const std::vector<std::string>& argv, int output,
-                                     Clock::time_point deadline) {
+// Starts the program with its standard output on `output` (above the standard streams), the others on the
+// null device, nothing else inherited, signals at their defaults and in a process group of its own; its pid
+// once it runs. A spawn rather than a fork: it runs on the motion question's thread, where a fork of a large
+// process is slow.
+std::optional<pid_t> startWithOutput(const std::vector<std::string>& argv, int output) {
     std::vector<char*> args = argumentVector(argv);
-    Pipe errors;
-    if (!errors.open())
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    pid_t pid = -1;
+    // Reports a program that cannot be executed as an error, so a pid means it runs.
+    const int rc = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
         return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return std::nullopt;
-    if (pid == 0)
-        execProgram(args.data(), output, errors.write, Detach::No);
-    ::setpgid(pid, pid); // also from here, so the group exists before any kill
-    if (!execSucceeded(errors, deadline)) {
-        reap(pid, Clock::now());
-        return std::nullopt;
-    }
     return pid;
 }
 
@@ -224,7 +234,15 @@ std::string firstLine(const std::vector<std::string>& argv, int limitMs, const s
     Pipe output;
     if (!output.open())
         return {};
-    const std::optional<pid_t> pid = startWithOutput(argv, output.write, deadline);
+    // With the caller's standard streams closed the pipe may sit on 0..2, which the spawn points elsewhere.
+    if (output.write <= 2) {
+        const int moved = ::fcntl(output.write, F_DUPFD_CLOEXEC, 3);
+        output.closeWrite();
+        if (moved < 0)
+            return {};
+        output.write = moved;
+    }
+    const std::optional<pid_t> pid = startWithOutput(argv, output.write);
     output.closeWrite();
     if (!pid)
         return {};
@@ -257,7 +275,7 @@ bool startDetached(const std::vector<std::string>& argv, int limitMs) {
         errors.closeRead();
         const pid_t program = ::fork();
         if (program == 0)
-            execProgram(args.data(), -1, errors.write, Detach::Yes);
+            execDetached(args.data(), errors.write);
         if (program < 0) {
             const int error = errno;
             writeAll(errors.write, &error, sizeof error);

@@ -72,7 +72,7 @@ TEST(ChildProcess, HandsOverEveryArgumentAsItIsWithoutAShell) {
 
 TEST(ChildProcess, InheritsNoDescriptorsNoInputAndDefaultSignals) {
     // A descriptor held open without close-on-exec, an ignored and a blocked signal must not reach the
-    // command.
+    // command (SIGPIPE is bit 12, SIGTERM bit 14 of the masks the kernel shows).
     const int fd = ::open("/dev/null", O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::dup2(fd, 50), 50);
@@ -84,14 +84,33 @@ TEST(ChildProcess, InheritsNoDescriptorsNoInputAndDefaultSignals) {
     const std::string line =
         firstLine({"/bin/sh", "-c",
                    "a=clean; [ -e /proc/$$/fd/50 ] && a=leaked; read x && a=\"$a input\"; "
-                   "grep -q '^SigIgn:.*[1-9a-f]' /proc/$$/status && a=\"$a ignored\"; "
-                   "grep -q '^SigBlk:.*[1-9a-f]' /proc/$$/status && a=\"$a blocked\"; echo $a"},
+                   "mask() { sed -n \"s/^$1:[[:space:]]*//p\" /proc/$$/status; }; "
+                   "[ $((0x$(mask SigIgn) & 0x1000)) -ne 0 ] && a=\"$a ignored\"; "
+                   "[ $((0x$(mask SigBlk) & 0x4000)) -ne 0 ] && a=\"$a blocked\"; echo $a"},
                   2000);
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::signal(SIGPIPE, oldPipe);
     ::close(50);
     ::close(fd);
     EXPECT_EQ(line, "clean");
+}
+
+// A program started with its standard input and output closed gets descriptors 0 and 1 for the output pipe;
+// pointing the command's streams at the null device must not take the pipe away.
+TEST(ChildProcess, FirstLineWorksWhenTheCallersStandardStreamsAreClosed) {
+    std::fflush(nullptr);
+    const int savedIn = ::fcntl(0, F_DUPFD_CLOEXEC, 10);
+    const int savedOut = ::fcntl(1, F_DUPFD_CLOEXEC, 10);
+    ASSERT_GE(savedIn, 0);
+    ASSERT_GE(savedOut, 0);
+    ::close(0);
+    ::close(1);
+    const std::string line = firstLine({"/bin/echo", "answer"}, 5000);
+    ::dup2(savedIn, 0);
+    ::dup2(savedOut, 1);
+    ::close(savedIn);
+    ::close(savedOut);
+    EXPECT_EQ(line, "answer");
 }
 
 TEST(ChildProcess, KillsACommandThatOutlivesItsLimitWithAllItStarted) {

@@ -139,16 +139,21 @@ TEST_F(MotionProcess, SystemAnswerFalseMeansReduced) {
     }
 }
 
+// The command answers only once the gate exists, and the gate is opened only after the first call returned:
+// a first call that waited for the answer would see the command run out of time and no answer come.
 TEST_F(MotionProcess, FirstQuestionNeverBlocksAndTheAnswerFollows) {
+    const kel::test::TempFolder folder("motion");
+    const std::string gate = (folder / "gate").string();
     EXPECT_EXIT(
         {
             setReduceMotion("");
-            anim::detail::setSystemCommand({"/bin/sh", "-c", "sleep 0.3; echo false"});
-            const auto start = std::chrono::steady_clock::now();
+            anim::detail::setSystemCommand(
+                {"/bin/sh", "-c", "while [ ! -e '" + gate + "' ]; do sleep 0.01; done; echo false"});
             const bool early = anim::motionReduced();
-            const auto spent = std::chrono::steady_clock::now() - start;
+            if (std::FILE* opened = std::fopen(gate.c_str(), "w"))
+                std::fclose(opened);
             const bool late = anim::detail::waitForSystemAnswer() && anim::motionReduced();
-            exitWith(!early && late && spent < std::chrono::milliseconds(250));
+            exitWith(!early && late);
         },
         ::testing::ExitedWithCode(1), "");
 }
