@@ -13,6 +13,7 @@
 //   [x] screens and their usable area converted to y-up points
 //   [ ] menu bar, outgoing drags, aspect ratio, embedding, pinch, backing scale above 1
 
+#include "base/Text.h"
 #include "platform/host/Host.h"
 #include "platform/host/KeyTable.h"
 #include "platform/host/SdlInject.h"
@@ -36,21 +37,8 @@ constexpr int kLargestSide = 16384;
 
 std::string utf8Of(uint32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x110000) {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
+    if (c < 0x110000)
+        kel::detail::encodeUtf8(s, c);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/mac/KelView.h"
 
+#include "base/Text.h"
 #include "platform/mac/Mac.h"
 #include "platform/mac/UriList.h"
 
@@ -135,21 +136,7 @@ uint32_t modsFromFlags(uint32_t flags) {
 
 std::string utf8Of(uint32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | ((c >> 18) & 0x07));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
+    kel::detail::encodeUtf8(s, c);
     return s;
 }
 
