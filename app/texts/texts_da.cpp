@@ -72,7 +72,7 @@ const char* const texts_da[kKeyCount] = {
     // No mail program? Press 'Save file' and attach the file to a mail to {0}.
     "Intet mailprogram? Klik på »Gem fil«, og vedhæft filen til en mail til {0}.",
     // No reaction? The control is probably at its end stop - turn it the other way.
-    "Ingen reaktion? Knappen står sandsynligvis i yderstilling – bevæg den den anden vej.",
+    "Ingen reaktion? Kontrollen står sandsynligvis i yderstilling – bevæg den den anden vej.",
     // Note {0}
     "Node {0}",
     // Nothing is sent by this program. Your mail program only opens when you press the button.
