@@ -120,6 +120,7 @@ protected:
         ASSERT_TRUE(parent->openStandalone(Text(kParentTitle)));
         parent->show();
         ASSERT_TRUE(pumpUntil([&] { return !(parentId = xid(kParentTitle)).empty(); }));
+        parent->raise(); // nothing else gives it the keyboard: there is no window manager
         ASSERT_TRUE(pumpUntil([&] { return focused() == parentId; })) << "the parent has the keyboard first";
     }
     void openAlert() {

@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -409,6 +410,8 @@ bool render(std::string_view language, float scale, const std::string& folder) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec); // a failure shows as files that cannot be written
     bool good = true;
     for (const char* language : kLanguages) {
         for (float scale : {1.0f, 2.0f})
