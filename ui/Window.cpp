@@ -256,7 +256,7 @@ void Window::Intern::retire(Window& owner) {
     if (parent != nullptr) {
         auto& siblings = parent->d->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner), siblings.end());
-        if (refocusParent && parent->d->open && !parent->d->closing && parent->d->surface)
+        if ((refocusParent || focused) && parent->d->open && !parent->d->closing && parent->d->surface)
             parent->d->surface->takeFocus();
         parent = nullptr;
     }
@@ -389,6 +389,8 @@ void Window::closeNative() {
         return;
     if (d->handlingDepth > 0) {
         d->closePending = true;
+        // Hiding takes the keyboard away before the close completes.
+        d->refocusParent = d->refocusParent || d->focused;
         d->modal = false;
         if (d->open)
             d->surface->hide();
@@ -405,7 +407,7 @@ void Window::closeNative() {
         d->parent = nullptr;
         auto& list = parent->d->children;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (d->refocusParent && parent->d->open && !parent->d->closing && parent->d->surface)
+        if ((d->refocusParent || d->focused) && parent->d->open && !parent->d->closing && parent->d->surface)
             parent->d->surface->takeFocus();
     }
     if (d->open && d->surface) {

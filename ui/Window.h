@@ -23,6 +23,7 @@ class DialogWindow;
 
 // Flags of openChild.
 using ChildStyle = int;
+// A closing child hands the keyboard to its parent when it is modal or has the keyboard itself.
 inline constexpr ChildStyle kChildModal = 1;    // blocks the parent's input; the parent takes focus back
 inline constexpr ChildStyle kChildDialog = 256; // a dialog panel, else a utility panel
 

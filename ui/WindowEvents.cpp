@@ -215,6 +215,7 @@ void Window::Intern::handle(const nw::Event& e) {
         break;
     case nw::Kind::FocusIn:
     case nw::Kind::FocusOut:
+        focused = e.kind == nw::Kind::FocusIn;
         ev.type = e.kind == nw::Kind::FocusIn ? EventType::FocusIn : EventType::FocusOut;
         view->event(ev);
         if (onFocusChanged)

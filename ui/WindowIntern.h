@@ -43,6 +43,7 @@ struct Window::Intern {
     std::vector<std::shared_ptr<DialogWindow>> dialogs;
     bool modal = false;
     bool refocusParent = false;
+    bool focused = false; // the native window has the keyboard: the parent takes it when this child closes
     bool modalApplied = false;
     bool wantVisible = false;
     bool closing = false;

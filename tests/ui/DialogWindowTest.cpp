@@ -364,6 +364,43 @@ TEST_F(DialogWindowTest, DialogPanelsKeepTheirSizeUtilityPanelsResize) {
     }
 }
 
+TEST_F(DialogWindowTest, ANonModalPanelHandsTheKeyboardBackOnlyWhenItHasIt) {
+    other = openParent("other");
+    const std::uint32_t otherId = fake->lastWindowId();
+    struct Case {
+        const char* name;
+        bool panelHasKeyboard;
+        std::uint32_t focusAfter;
+    } cases[] = {{"the panel has the keyboard", true, parentId}, {"another window has it", false, otherId}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogWindow::Options options;
+        options.modal = false;
+        options.dialogStyle = 0;
+        auto panel = DialogWindow::open(
+            *parent, Text("panel"),
+            [](DialogWindow&) {
+                return std::make_unique<Root>(std::make_unique<Group>(), Size{300, 200}, nullptr, 1, 1);
+            },
+            options, [this](int r) { results.push_back(r); });
+        ASSERT_TRUE(panel);
+        const std::uint32_t panelId = fake->lastWindowId();
+        EXPECT_EQ(fake->focusedWindow(), panelId) << "shown with the keyboard";
+        // What the window system reports as the keyboard moves.
+        push(panelId, InputType::FocusGained);
+        if (!c.panelHasKeyboard) {
+            push(panelId, InputType::FocusLost);
+            fake->giveFocus(otherId);
+        }
+        parent->pump();
+        key(panelId, kEscape, "\x1b");
+        parent->pump();
+        EXPECT_FALSE(panel->isOpen());
+        EXPECT_EQ(fake->focusedWindow(), c.focusAfter);
+    }
+    EXPECT_EQ(results, (std::vector<int>{-1, -1}));
+}
+
 TEST_F(DialogWindowTest, ADialogLetGoOfInItsResultHandlerGoesAtTheEndOfThePump) {
     std::weak_ptr<DialogWindow> weak;
     bool aliveInHandler = false;

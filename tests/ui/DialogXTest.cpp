@@ -290,6 +290,13 @@ TEST_F(DialogX, AUtilityPanelStaysAboveItsParentResizesAndLeavesItsInputFree) {
     const Geometry p = geometry(parentId);
     clickAt(p.x + 200, p.y + 120);
     EXPECT_TRUE(pumpUntil([&] { return parentClicks == 1; })) << "the parent still answers";
+
+    // Given the keyboard back, the panel closes on Escape and hands the keyboard to its parent.
+    EXPECT_TRUE(pumpUntil([&] { return focused() == parentId; })) << "the press gave the parent the keyboard";
+    dialog->window()->raise();
+    ASSERT_TRUE(pumpUntil([&] { return focused() == panelId; }));
+    tool({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(pumpUntil([&] { return dialog->closed() && focused() == parentId; }));
 }
 
 TEST_F(DialogX, APressOnTheParentReachesNothingThereAndBringsTheAlertBack) {
