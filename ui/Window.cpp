@@ -193,7 +193,7 @@ void Window::Intern::adoptScale(float s) {
 // ---- Window: construction and life
 // -------------------------------------------------------------------------
 
-Window::Window(std::unique_ptr<View> view) : d(std::make_unique<Intern>(*this)) {
+Window::Window(std::unique_ptr<View> view) : d(std::make_unique<Intern>()) {
     d->view = std::move(view);
     d->requestedScale = zoom::detectAutoFactor();
     d->scale = zoom::resolve(d->requestedScale);
@@ -231,11 +231,66 @@ Window::~Window() {
     if (g_standaloneMain == this)
         g_standaloneMain = nullptr;
     zoom::removeListener(d->zoomListener);
+    if (d->handlingDepth > 0 || d->pumpDepth > 0) {
+        d->retire(*this);
+        detail::retired().interns.push_back(std::move(d));
+        return;
+    }
     if (!d->children.empty())
         d->view.reset();
     d->destroying = true;
     closeNative();
 }
+
+void Window::Intern::retire(Window& owner) {
+    retired = true;
+    destroying = true;
+    closePending = false;
+    modal = false;
+    std::vector<Window*> list;
+    list.swap(children);
+    for (Window* child : list)
+        child->d->parent = nullptr;
+    for (Window* child : list)
+        child->closeNative();
+    if (parent != nullptr) {
+        auto& siblings = parent->d->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner), siblings.end());
+        if ((refocusParent || focused) && parent->d->open && !parent->d->closing && parent->d->surface)
+            parent->d->surface->takeFocus();
+        parent = nullptr;
+    }
+    if (open && surface)
+        surface->hide();
+    // The View's host callbacks point at the Window that is gone.
+    if (view) {
+        view->requestSize = nullptr;
+        view->beginFileDrag = nullptr;
+        view->hostWindow = nullptr;
+        view->clipboardText = nullptr;
+        view->setClipboardText = nullptr;
+        view->setClipboardFiles = nullptr;
+    }
+}
+
+namespace detail {
+
+Retired& retired() {
+    static Retired r;
+    return r;
+}
+
+void Retired::flush() {
+    // Destroying retired state destroys its dialogs and their windows, which retire nothing more while no
+    // pump runs; the loop stays safe if one does.
+    while (!interns.empty()) {
+        std::vector<std::unique_ptr<Window::Intern>> batch;
+        batch.swap(interns);
+        batch.clear();
+    }
+}
+
+} // namespace detail
 
 // ---- Opening ----------------------------------------------------------------------------------------------
 
@@ -334,6 +389,8 @@ void Window::closeNative() {
         return;
     if (d->handlingDepth > 0) {
         d->closePending = true;
+        // Hiding takes the keyboard away before the close completes.
+        d->refocusParent = d->refocusParent || d->focused;
         d->modal = false;
         if (d->open)
             d->surface->hide();
@@ -350,7 +407,7 @@ void Window::closeNative() {
         d->parent = nullptr;
         auto& list = parent->d->children;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (d->refocusParent && parent->d->open && !parent->d->closing && parent->d->surface)
+        if ((d->refocusParent || d->focused) && parent->d->open && !parent->d->closing && parent->d->surface)
             parent->d->surface->takeFocus();
     }
     if (d->open && d->surface) {
@@ -372,6 +429,11 @@ std::size_t Window::childCount() const {
 bool Window::inputBlocked() const {
     return d->modalChild() != nullptr;
 }
+void Window::adoptDialog(std::shared_ptr<DialogWindow> dialog) {
+    if (dialog)
+        d->dialogs.push_back(std::move(dialog));
+}
+
 Window* Window::standaloneMain() {
     return g_standaloneMain;
 }

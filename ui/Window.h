@@ -19,8 +19,11 @@
 
 namespace kel {
 
+class DialogWindow;
+
 // Flags of openChild.
 using ChildStyle = int;
+// A closing child hands the keyboard to its parent when it is modal or has the keyboard itself.
 inline constexpr ChildStyle kChildModal = 1;    // blocks the parent's input; the parent takes focus back
 inline constexpr ChildStyle kChildDialog = 256; // a dialog panel, else a utility panel
 
@@ -38,6 +41,8 @@ public:
     static constexpr float kMaxScale = 8.0f;
 
     explicit Window(std::unique_ptr<View> view);
+    // A Window destroyed by a handler of its own events, or while it pumps, is hidden and let go of at once;
+    // its state lives on until the outermost pump ends, so the handler returns safely.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -57,6 +62,8 @@ public:
     Window* parentWindow() const;
     std::size_t childCount() const;
     bool inputBlocked() const;
+    // Keeps a dialog of this window alive until it is no longer open; the pump then drops it.
+    void adoptDialog(std::shared_ptr<DialogWindow> dialog);
     static Window* standaloneMain();
     static void restoreStandaloneMain(Window* w);
     std::uintptr_t nativeWindow() const;

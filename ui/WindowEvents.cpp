@@ -5,6 +5,7 @@
 #include "draw/Zoom.h"
 #include "platform/mac/Mac.h"
 #include "platform/mac/UriList.h"
+#include "ui/DialogWindow.h"
 #include "ui/Window.h"
 #include "ui/WindowIntern.h"
 
@@ -125,7 +126,7 @@ bool Window::Intern::blocked(const nw::Event& e) {
 }
 
 void Window::Intern::handle(const nw::Event& e) {
-    if (!view || blocked(e))
+    if (retired || !view || blocked(e))
         return;
     const bool shift = (e.mods & nw::Mod::Shift) != 0;
     const bool ctrl = (e.mods & nw::Mod::Control) != 0;
@@ -214,6 +215,7 @@ void Window::Intern::handle(const nw::Event& e) {
         break;
     case nw::Kind::FocusIn:
     case nw::Kind::FocusOut:
+        focused = e.kind == nw::Kind::FocusIn;
         ev.type = e.kind == nw::Kind::FocusIn ? EventType::FocusIn : EventType::FocusOut;
         view->event(ev);
         if (onFocusChanged)
@@ -460,31 +462,83 @@ void Window::Intern::syncImeRect() {
 // ---- Window: run time
 // ---------------------------------------------------------------------------------------
 
-void Window::pump() {
-    if (d->closing)
-        return;
-    if (d->surface) {
-        d->surface->update();
-        d->syncImeRect();
+namespace {
+
+// Counts a pump of one window and of the process; the outermost one to end lets go of retired windows.
+class PumpScope {
+public:
+    explicit PumpScope(Window::Intern& s) : s_(s) {
+        ++s_.pumpDepth;
+        ++detail::retired().pumps;
     }
-    if (d->closePending && d->handlingDepth == 0) {
-        d->closePending = false;
+    ~PumpScope() {
+        --s_.pumpDepth;
+        detail::Retired& r = detail::retired();
+        if (--r.pumps == 0)
+            r.flush();
+    }
+    PumpScope(const PumpScope&) = delete;
+    PumpScope& operator=(const PumpScope&) = delete;
+
+private:
+    Window::Intern& s_;
+};
+
+} // namespace
+
+void Window::Intern::dropFinishedDialogs() {
+    std::vector<std::shared_ptr<DialogWindow>> finished;
+    for (auto it = dialogs.begin(); it != dialogs.end();) {
+        if ((*it)->isOpen()) {
+            ++it;
+            continue;
+        }
+        (*it)->releaseAccess();
+        finished.push_back(std::move(*it));
+        it = dialogs.erase(it);
+    }
+}
+
+// Every handler that runs in here may destroy this Window: from then on only `s`, which outlives it until the
+// outermost pump ends, is touched, and only to return.
+void Window::pump() {
+    Intern& s = *d;
+    if (s.closing || s.retired)
+        return;
+    PumpScope scope(s);
+    if (s.surface) {
+        s.surface->update();
+        if (s.retired)
+            return;
+        s.syncImeRect();
+    }
+    if (s.closePending && s.handlingDepth == 0) {
+        s.closePending = false;
         closeNative();
         return;
     }
-    if (d->dragSource && d->dragSource->active())
-        d->dragSource->step();
-    if (d->open && !d->wantVisible)
+    if (s.dragSource && s.dragSource->active())
+        s.dragSource->step();
+    if (s.open && !s.wantVisible)
         return;
-    d->view->tick(nowMs());
-    if (d->open && d->view->needsRepaint())
-        d->repaint(true);
-    if (d->onPumped)
-        d->onPumped();
-    const std::vector<Window*> children = d->children;
-    for (Window* child : children)
-        if (std::find(d->children.begin(), d->children.end(), child) != d->children.end())
+    s.view->tick(nowMs());
+    if (s.retired)
+        return;
+    if (s.open && s.view->needsRepaint())
+        s.repaint(true);
+    if (s.onPumped) {
+        s.onPumped();
+        if (s.retired)
+            return;
+    }
+    const std::vector<Window*> children = s.children;
+    for (Window* child : children) {
+        if (std::find(s.children.begin(), s.children.end(), child) != s.children.end())
             child->pump();
+        if (s.retired)
+            return;
+    }
+    s.dropFinishedDialogs();
 }
 
 bool Window::active() const {

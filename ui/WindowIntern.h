@@ -12,11 +12,9 @@
 namespace kel {
 
 struct Window::Intern {
-    explicit Intern(Window& owner) : self(owner) {}
     // The surface goes first: no native event may reach a half-destroyed window.
     ~Intern() { surface.reset(); }
 
-    Window& self;
     std::unique_ptr<View> view;
     std::unique_ptr<nw::Surface> surface;
     raster::Image frame;
@@ -42,14 +40,20 @@ struct Window::Intern {
     std::function<void(int, int)> onResizeRequested;
     Window* parent = nullptr;
     std::vector<Window*> children;
+    std::vector<std::shared_ptr<DialogWindow>> dialogs;
     bool modal = false;
     bool refocusParent = false;
+    bool focused = false; // the native window has the keyboard: the parent takes it when this child closes
     bool modalApplied = false;
     bool wantVisible = false;
     bool closing = false;
     bool destroying = false;
     int handlingDepth = 0;
+    int pumpDepth = 0; // nesting of this window's own pump
     bool closePending = false;
+    // The Window was destroyed while it handled its own events or pumped: this state outlives it until the
+    // outermost pump ends, hidden, cut off from its parent and children, and deaf to further events.
+    bool retired = false;
     std::function<void()> onPumped;
     double busyUntil = 0;
     std::function<void(bool)> onFocusChanged;
@@ -77,11 +81,28 @@ struct Window::Intern {
     void handleDrop(const nw::Event& e);
     void handleExpose(const nw::Event& e);
     Window* modalChild() const;
+    // Drops the adopted dialogs that are no longer open; they may take their windows with them.
+    void dropFinishedDialogs();
+    // What the destructor of a busy Window does at once; the rest waits for the end of the pump.
+    void retire(Window& owner);
     bool blocked(const nw::Event& e);
     void repaint(bool partial);
     // Shows (x, y, w, h) of the frame buffer; w < 0 means all of it.
     void upload(int x, int y, int w, int h);
     void syncImeRect();
 };
+
+namespace detail {
+
+// Pumps running now, over every Window, and the retired state of Windows destroyed while busy. The retired
+// state goes when the outermost pump ends.
+struct Retired {
+    int pumps = 0;
+    std::vector<std::unique_ptr<Window::Intern>> interns;
+    void flush();
+};
+Retired& retired();
+
+} // namespace detail
 
 } // namespace kel

@@ -15,7 +15,10 @@ class FakeWindow : public HostWindow {
 public:
     FakeWindow(uint32_t id, std::shared_ptr<FakeWindowState> s, FakeHost& owner)
         : id_(id), s_(std::move(s)), owner_(owner) {}
-    ~FakeWindow() override { s_->alive = false; }
+    ~FakeWindow() override {
+        s_->alive = false;
+        s_->focused = false;
+    }
 
     uint32_t id() const override { return id_; }
     void setTitle(const std::string& utf8) override { s_->spec.title = utf8; }
@@ -43,13 +46,21 @@ public:
         return true;
     }
     void setTransientFor(const HostWindow* parent) override { s_->transientFor = parent ? parent->id() : 0; }
+    void setModalFor(const HostWindow* parent) override {
+        s_->transientFor = s_->modalFor = parent ? parent->id() : 0;
+    }
     void show(bool activate) override {
         s_->shown = true;
         s_->activated = s_->activated || activate;
+        if (activate)
+            focus();
     }
-    void hide() override { s_->shown = false; }
+    void hide() override {
+        s_->shown = false;
+        s_->focused = false;
+    }
     bool visible() const override { return s_->shown; }
-    void focus() override { s_->focused = true; }
+    void focus() override { owner_.giveFocus(id_); }
     double backingScale() const override {
         const auto screens = owner_.screens();
         return screens.empty() ? 1.0 : screens.front().scale;
@@ -97,6 +108,18 @@ void FakeHost::push(InputEvent e) {
 FakeWindowState* FakeHost::window(uint32_t id) {
     auto it = windows_.find(id);
     return it == windows_.end() ? nullptr : it->second.get();
+}
+
+uint32_t FakeHost::focusedWindow() const {
+    for (const auto& [id, state] : windows_)
+        if (state->alive && state->focused)
+            return id;
+    return 0;
+}
+
+void FakeHost::giveFocus(uint32_t id) {
+    for (auto& [other, state] : windows_)
+        state->focused = other == id;
 }
 
 std::unique_ptr<HostWindow> FakeHost::createWindow(const WindowSpec& spec) {

@@ -1,7 +1,8 @@
 #pragma once
 // A host without a display for tests: windows are records of what was asked of them, input is what the test
 // pushes, the clipboard is a string.
-//   [x] windows remember title, size, limits, resizable flag, position, visibility, focus, the input rect
+//   [x] windows remember title, size, limits, resizable flag, position, transient and modal parent,
+//       visibility, focus (one window at a time, as the keyboard has), the input rect
 //   [x] presented pixels land in a per-window image of the content size (0xAARRGGBB words)
 //   [x] screens, clipboard, uptime and the application icon are plain fields the test sets and reads
 //   [x] noDisplay makes createWindow fail as the SDL host does without a display
@@ -22,6 +23,7 @@ struct FakeWindowState {
     bool hasTopLeft = false, centered = false;
     double left = 0, topUp = 0; // setFrameTopLeft, y up
     uint32_t transientFor = 0;  // id of the parent window, 0 for none
+    uint32_t modalFor = 0;      // id of the parent whose input it blocks, 0 for none
     bool shown = false, activated = false, focused = false;
     Rect inputRect;
     std::vector<uint32_t> pixels; // width x height, what present copied
@@ -44,6 +46,10 @@ public:
     // The state of window id (made by createWindow), alive or destroyed.
     FakeWindowState* window(uint32_t id);
     uint32_t lastWindowId() const { return nextId_ - 1; }
+    // The window that has the keyboard focus now, 0 for none.
+    uint32_t focusedWindow() const;
+    // Window id takes the keyboard focus from every other.
+    void giveFocus(uint32_t id);
 
     std::unique_ptr<HostWindow> createWindow(const WindowSpec& spec) override;
     std::vector<InputEvent> poll() override;

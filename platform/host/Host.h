@@ -1,6 +1,7 @@
 #pragma once
 // Window system stand-in on Linux: the slice of a desktop platform that the native surface calls.
-//   [x] windows with a title, content size, size limits, resizable flag, position, transient parent
+//   [x] windows with a title, content size, size limits, resizable flag, position, transient parent, modal
+//       parent (a dialog that blocks its parent)
 //   [x] input as the native view receives it: virtual key codes, modifier flags in bits 16-20, characters
 //       ignoring modifiers, the text and composition operations a key produced, buttons, precise and line
 //       scrolling, focus, close requests, drops, the application's terminate request
@@ -115,10 +116,15 @@ public:
     virtual void setFrameTopLeft(double x, double yUp) = 0;
     virtual void center() = 0;
     virtual bool frame(Rect& r) const = 0; // outer frame, y up
+    // Kept above parent; null lets go.
     virtual void setTransientFor(const HostWindow* parent) = 0;
+    // Kept above parent and marked as blocking its input (a modal dialog); null lets go.
+    virtual void setModalFor(const HostWindow* parent) = 0;
+    // With activate the window is raised and takes the keyboard focus itself (see focus).
     virtual void show(bool activate) = 0;
     virtual void hide() = 0;
     virtual bool visible() const = 0;
+    // Raises the window and gives it the keyboard focus; works without a window manager.
     virtual void focus() = 0;
     virtual double backingScale() const = 0;
     // Copies pixels (premultiplied B, G, R, A) to window pixel (x, y); clipped to the window as it is now.

@@ -2,8 +2,9 @@
 //   [x] X11 unless the user chose Wayland (SDL_VIDEODRIVER=wayland); never an offscreen or dummy driver, so
 //       without a display no window opens
 //   [x] windows: size (limits widened first, as SDL clamps a new size to the old ones), limits, resizable
-//   flag,
-//       position, transient parent, show, focus; pixels through the window surface fetched at each present
+//       flag, position, show, focus taken by the window itself (no window manager needed); pixels through the
+//       window surface fetched at each present
+//   [x] dialogs: modal for their parent through SDL; a bare transient parent through Xlib (X11 only)
 //   [x] input: scancodes to virtual key codes, modifier keys as flag changes, a key's text attached to it,
 //       text and compositions with no key on their own, US characters for shortcuts under other alphabets,
 //       buttons, wheel, pointer leaving, focus, close button, drops at the pointer, SIGTERM as terminate
@@ -21,6 +22,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -137,9 +141,26 @@ public:
         r = f.up(SDL_Rect{x - left, y - top, w + left + right, h + top + bottom});
         return true;
     }
+    // SDL offers the transient hint only together with modality: a panel that does not block its parent
+    // gets the bare hint from Xlib.
     void setTransientFor(const HostWindow* parent) override {
-        if (auto* p = dynamic_cast<const SdlWindow*>(parent))
+        SDL_SysWMinfo mine;
+        if (!x11Info(w_, mine))
+            return;
+        Display* display = mine.info.x11.display;
+        SDL_SysWMinfo theirs;
+        const auto* p = dynamic_cast<const SdlWindow*>(parent);
+        if (p && x11Info(p->w_, theirs))
+            XSetTransientForHint(display, mine.info.x11.window, theirs.info.x11.window);
+        else
+            XDeleteProperty(display, mine.info.x11.window, XA_WM_TRANSIENT_FOR);
+        XFlush(display);
+    }
+    void setModalFor(const HostWindow* parent) override {
+        if (const auto* p = dynamic_cast<const SdlWindow*>(parent))
             SDL_SetWindowModalFor(w_, p->w_);
+        else
+            setTransientFor(nullptr);
     }
     void show(bool activate) override {
         SDL_ShowWindow(w_);
@@ -192,13 +213,15 @@ public:
 
     uint64_t systemId() const override {
         SDL_SysWMinfo info;
-        SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(w_, &info) || info.subsystem != SDL_SYSWM_X11)
-            return 0;
-        return uint64_t(info.info.x11.window);
+        return x11Info(w_, info) ? uint64_t(info.info.x11.window) : 0;
     }
 
 private:
+    // False on other window systems than X11.
+    static bool x11Info(SDL_Window* w, SDL_SysWMinfo& info) {
+        SDL_VERSION(&info.version);
+        return SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11;
+    }
     static int side(double v) { return std::clamp(int(std::lround(v)), 1, kLargestSide); }
     void applyLimits() {
         // Maximum first: it is never below the minimum in force (1 x 1 or a smaller old one) after widening.

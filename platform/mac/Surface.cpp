@@ -136,6 +136,18 @@ void Surface::Impl::applyLimits() {
         window->setResizable(true);
 }
 
+void Surface::Impl::attachToParent() {
+    if (!window)
+        return;
+    Impl* parent = implOfWindow(transientFor);
+    if (!parent || parent == this || !parent->window->visible())
+        return;
+    if (modal)
+        window->setModalFor(parent->window.get());
+    else
+        window->setTransientFor(parent->window.get());
+}
+
 void Surface::Impl::deliverText(unsigned codepoint, unsigned mods) {
     Event e;
     e.kind = Kind::Text;
@@ -302,8 +314,7 @@ void Surface::show(bool activate) {
     if (!d.view)
         return;
     d.shown = true;
-    if (Impl* parent = implOfWindow(d.transientFor); parent && parent != &d && parent->window->visible())
-        d.window->setTransientFor(parent->window.get());
+    d.attachToParent();
     d.window->show(activate);
 }
 
@@ -323,7 +334,11 @@ void Surface::takeFocus() {
         impl_->window->focus();
 }
 
-void Surface::setModal() {}
+void Surface::setModal() {
+    impl_->modal = true;
+    if (impl_->shown)
+        impl_->attachToParent();
+}
 
 void Surface::update() {
     if (!impl_->window || g_inside)

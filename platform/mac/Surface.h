@@ -65,7 +65,9 @@ public:
     // The whole view needs display: update() delivers an Expose with `requested` set.
     void invalidate();
     void takeFocus();
-    void setModal(); // nothing on this platform
+    // Blocks the transient parent's input from now on (the window system's modality), also after a
+    // realize.
+    void setModal();
     // Drains every pending platform event (for every window; each goes to its own surface), then delivers the
     // Expose this view asked for. A nested call returns at once.
     void update();

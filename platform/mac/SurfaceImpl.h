@@ -24,6 +24,7 @@ struct Surface::Impl {
     bool hasPosition = false;
     uintptr_t parentView = 0;
     uintptr_t transientFor = 0;
+    bool modal = false; // blocks the input of its transient parent
     std::unique_ptr<KelView> view;
     std::unique_ptr<host::HostWindow> window;
     std::shared_ptr<host::Host> host; // the host that made the window; outlives it
@@ -52,6 +53,8 @@ struct Surface::Impl {
     bool sendSimple(Kind kind, double x, double y, unsigned mods);
     bool sendResize();
     void applyLimits();
+    // Keeps the window above its transient parent when that one shows, modal for it when asked.
+    void attachToParent();
     void deliverText(unsigned codepoint, unsigned mods);
     bool flushTextEvents();
 };

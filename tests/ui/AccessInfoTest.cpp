@@ -153,4 +153,3 @@ TEST_F(Hooks, DescriberFillsOnlyAMissingDescription) {
     w.accessDescription = "Own words";
     EXPECT_EQ(w.accessInfo().description.str(), "Own words");
 }
-

@@ -3,7 +3,8 @@
 // pane scrolled. Every control sits in a Root of its own, so focus rings and tooltips are the Root's own.
 // One picture per language and scale: widgets-<language>@<scale>x.png. It also checks what a picture cannot
 // prove at a glance (labels wider than the wizard gives them) and names each problem; the exit status is 1
-// when there is one.
+// when there is one. Beside the sheets it writes the toolkit's alert as its window shows it:
+// alert@<scale>x.png.
 //   kel-widget-sheet [output folder]   (default: the current folder)
 
 #include "app/Act.h"
@@ -20,6 +21,7 @@
 #include "draw/Font.h"
 #include "draw/Raster.h"
 #include "draw/Theme.h"
+#include "tools/widget-sheet/AlertPicture.h"
 #include "ui/Button.h"
 #include "ui/Group.h"
 #include "ui/Label.h"
@@ -27,6 +29,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -407,10 +410,14 @@ bool render(std::string_view language, float scale, const std::string& folder) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec); // a failure shows as files that cannot be written
     bool good = true;
     for (const char* language : kLanguages) {
         for (float scale : {1.0f, 2.0f})
             good = render(language, scale, folder) && good;
     }
+    for (float scale : {1.0f, 2.0f})
+        good = renderAlert(scale, folder) && good;
     return good ? 0 : 1;
 }
