@@ -951,48 +951,66 @@ template <bool Opaque>
     return _mm256_add_epi16(src, mulUn8x16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
 }
 
+// Byte shuffles that spread coverage bytes over the 16-bit channel lanes of the pixels that the unpacking of
+// eight destination pixels puts side by side: pixels 0, 1 and 4, 5 for the low half, 2, 3 and 6, 7 for the
+// high half (each 128-bit lane holds a copy of the eight coverage bytes; -1 clears the high byte).
+[[gnu::target("avx2")]] inline __m256i coverageSpread(int first) {
+    const char a = char(first), b = char(first + 1), c = char(first + 4), d = char(first + 5);
+    return _mm256_setr_epi8(a, -1, a, -1, a, -1, a, -1, b, -1, b, -1, b, -1, b, -1, //
+                            c, -1, c, -1, c, -1, c, -1, d, -1, d, -1, d, -1, d, -1);
+}
+
+struct WideConstants {
+    __m256i solid16, spreadLow, spreadHigh, solid8;
+};
+
+// Eight pixels at p with the coverage bytes of `eight`. Unpacking the pixels within each 128-bit lane and
+// packing them again keeps them in order, so the halves need no permutation.
 template <bool Opaque>
-[[gnu::target("avx2")]] inline void blendEight(std::uint32_t* p, std::uint64_t eight, __m256i solid16,
-                                               std::uint32_t solid) {
+[[gnu::target("avx2")]] inline void blendEight(std::uint32_t* p, std::uint64_t eight,
+                                               const WideConstants& k) {
     if (eight == 0)
         return;
     if (Opaque && eight == ~std::uint64_t(0)) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_set1_epi32(int(solid)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), k.solid8);
         return;
     }
-    __m128i c = _mm_cvtsi64_si128((long long)eight);
-    c = _mm_unpacklo_epi8(c, c);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i c = _mm256_set1_epi64x((long long)eight);
     __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i lo = blendFourWide<Opaque>(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(px)), solid16,
-                                       _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(c, c)));
-    __m256i hi = blendFourWide<Opaque>(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(px, 1)), solid16,
-                                       _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(c, c)));
-    // The pack interleaves the halves two pixels at a time; the permutation puts them back in order.
-    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+    __m256i lo =
+        blendFourWide<Opaque>(_mm256_unpacklo_epi8(px, zero), k.solid16, _mm256_shuffle_epi8(c, k.spreadLow));
+    __m256i hi = blendFourWide<Opaque>(_mm256_unpackhi_epi8(px, zero), k.solid16,
+                                       _mm256_shuffle_epi8(c, k.spreadHigh));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
 }
 
 template <bool Opaque> [[gnu::target("avx2")]] void blendBlockEight(const MaskBlock& k, std::uint32_t solid) {
-    const __m256i solid16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid)));
-    const __m128i solid8 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
-    for (int row = 0; row < k.h; ++row) {
-        auto* d = reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride);
-        const std::uint8_t* m = k.mask + row * k.maskStride;
-        int i = 0;
-        for (; i + 8 <= k.w; i += 8) {
+    const WideConstants wide{_mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid))), coverageSpread(0),
+                             coverageSpread(2), _mm256_set1_epi32(int(solid))};
+    const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
+    // The same for every row: whole groups of eight, then the rest as one group padded with no coverage when
+    // both rows have room for it (the mask bytes past the block belong to other glyphs: they are read, then
+    // cleared), else in fours and singles.
+    const int whole = k.w & ~7, rest = k.w - whole;
+    const bool padded = rest > 0 && whole + 8 <= k.room && whole + 8 <= k.maskRoom;
+    const std::uint64_t restMask = padded ? ~std::uint64_t(0) >> (8 * (8 - rest)) : 0;
+    std::uint8_t* target = k.target;
+    const std::uint8_t* mask = k.mask;
+    for (int row = 0; row < k.h; ++row, target += k.targetStride, mask += k.maskStride) {
+        auto* d = reinterpret_cast<std::uint32_t*>(target);
+        for (int i = 0; i < whole; i += 8) {
             std::uint64_t eight;
-            std::memcpy(&eight, m + i, 8);
-            blendEight<Opaque>(d + i, eight, solid16, solid);
+            std::memcpy(&eight, mask + i, 8);
+            blendEight<Opaque>(d + i, eight, wide);
         }
-        if (i < k.w && i + 8 <= k.room && i + 8 <= k.maskRoom) {
-            // The mask bytes past the block belong to other glyphs: they are read, then cleared.
+        if (padded) {
             std::uint64_t eight;
-            std::memcpy(&eight, m + i, 8);
-            eight &= ~std::uint64_t(0) >> (8 * (8 - (k.w - i)));
-            blendEight<Opaque>(d + i, eight, solid16, solid);
-            continue;
+            std::memcpy(&eight, mask + whole, 8);
+            blendEight<Opaque>(d + whole, eight & restMask, wide);
+        } else if (rest > 0) {
+            blendTailFour<Opaque>(d, mask, whole, k.w, k.room, k.maskRoom, solid16, solid);
         }
-        blendTailFour<Opaque>(d, m, i, k.w, k.room, k.maskRoom, solid8, solid);
     }
 }
 
