@@ -789,48 +789,6 @@ void Context::strokePath(double originX, double originY, const Path& p) {
     strokeCurrentPath();
 }
 
-void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
-    if (cr_ == nullptr || mask.empty() || mask.format() != Format::A8)
-        return;
-    // Keep the area inside the mask image.
-    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
-    int ax1 = std::min(area.x + area.w, mask.width()), ay1 = std::min(area.y + area.h, mask.height());
-    if (ax1 <= ax || ay1 <= ay)
-        return;
-    DirectMask direct;
-    if (directMask(mask, direct)) {
-        RectI touched;
-        if (direct.fill(x, y, area, touched))
-            cairo_surface_mark_dirty_rectangle(target_.handle(), touched.x, touched.y, touched.w, touched.h);
-        return;
-    }
-    x += ax - area.x;
-    y += ay - area.y;
-    cairo_surface_t* sub = cairo_surface_create_for_rectangle(mask.handle(), ax, ay, ax1 - ax, ay1 - ay);
-    if (cairo_surface_status(sub) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(sub);
-        return;
-    }
-    applyTransform();
-    applyBase();
-    const Style& s = state_.fill;
-    if (s.solid()) {
-        setSolid(cr_, s.argb(), state_.alpha);
-        cairo_mask_surface(cr_, sub, x, y);
-    } else {
-        cairo_save(cr_);
-        cairo_push_group(cr_);
-        cairo_set_source(cr_, s.pattern());
-        cairo_mask_surface(cr_, sub, x, y);
-        cairo_pop_group_to_source(cr_);
-        cairo_rectangle(cr_, x, y, ax1 - ax, ay1 - ay);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, state_.alpha);
-        cairo_restore(cr_);
-    }
-    cairo_surface_destroy(sub);
-}
-
 namespace {
 std::uint32_t mulUn8(std::uint32_t a, std::uint32_t b) {
     std::uint32_t t = a * b + 128;
@@ -891,17 +849,6 @@ void blendFour(std::uint32_t* p, std::uint32_t four, __m128i solid16, std::uint3
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
 }
 
-// A block of pixels under a block of coverage.
-struct MaskBlock {
-    std::uint8_t* target;
-    std::ptrdiff_t targetStride;
-    const std::uint8_t* mask;
-    std::ptrdiff_t maskStride;
-    // room: how many pixels each target row holds from the block's left edge on; maskRoom: how many mask
-    // bytes each mask row holds from there (both the block's width or more).
-    int w, h, room, maskRoom;
-};
-
 // The last pixels of a row, from `from` on, in groups of four; the last group goes padded with no coverage
 // (keeping the pixels past the row's end as they are) when the row has room for it.
 template <bool Opaque>
@@ -926,11 +873,13 @@ void blendTailFour(std::uint32_t* d, const std::uint8_t* m, int from, int w, int
             d[i] = blendPixel(d[i], solid, m[i]);
 }
 
-template <bool Opaque> void blendBlockFour(const MaskBlock& k, std::uint32_t solid) {
+template <bool Opaque> void blendBlocksFour(const MaskBlock* blocks, int count, std::uint32_t solid) {
     const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
-    for (int row = 0; row < k.h; ++row)
-        blendTailFour<Opaque>(reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride),
-                              k.mask + row * k.maskStride, 0, k.w, k.room, k.maskRoom, solid16, solid);
+    for (const MaskBlock* k = blocks; k != blocks + count; ++k)
+        for (int row = 0; row < k->h; ++row)
+            blendTailFour<Opaque>(reinterpret_cast<std::uint32_t*>(k->target + row * k->targetStride),
+                                  k->mask + row * k->maskStride, 0, k->w, k->room, k->maskRoom, solid16,
+                                  solid);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -985,10 +934,9 @@ template <bool Opaque>
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
 }
 
-template <bool Opaque> [[gnu::target("avx2")]] void blendBlockEight(const MaskBlock& k, std::uint32_t solid) {
-    const WideConstants wide{_mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid))), coverageSpread(0),
-                             coverageSpread(2), _mm256_set1_epi32(int(solid))};
-    const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
+template <bool Opaque>
+[[gnu::target("avx2")]] inline void blendBlockEight(const MaskBlock& k, const WideConstants& wide,
+                                                    __m128i solid16, std::uint32_t solid) {
     // The same for every row: whole groups of eight, then the rest as one group padded with no coverage when
     // both rows have room for it (the mask bytes past the block belong to other glyphs: they are read, then
     // cleared), else in fours and singles.
@@ -1014,6 +962,15 @@ template <bool Opaque> [[gnu::target("avx2")]] void blendBlockEight(const MaskBl
     }
 }
 
+template <bool Opaque>
+[[gnu::target("avx2")]] void blendBlocksEight(const MaskBlock* blocks, int count, std::uint32_t solid) {
+    const WideConstants wide{_mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid))), coverageSpread(0),
+                             coverageSpread(2), _mm256_set1_epi32(int(solid))};
+    const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
+    for (const MaskBlock* k = blocks; k != blocks + count; ++k)
+        blendBlockEight<Opaque>(*k, wide, solid16, solid);
+}
+
 bool wideVectors() {
     static const bool wide = __builtin_cpu_supports("avx2");
     return wide;
@@ -1021,33 +978,34 @@ bool wideVectors() {
 #endif
 #endif
 
-// Blends the block, bit for bit as blendPixel on each pixel; four or eight pixels at a time where the
-// processor allows.
-void blendBlock(const MaskBlock& k, std::uint32_t solid) {
+// Blends the blocks in order, bit for bit as blendPixel on each pixel; four or eight pixels at a time where
+// the processor allows.
+void blendBlocks(const MaskBlock* blocks, int count, std::uint32_t solid) {
     const bool opaque = solid >> 24 == 255;
 #if defined(KEL_WIDE_BLEND)
     if (wideVectors()) {
         if (opaque)
-            blendBlockEight<true>(k, solid);
+            blendBlocksEight<true>(blocks, count, solid);
         else
-            blendBlockEight<false>(k, solid);
+            blendBlocksEight<false>(blocks, count, solid);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (opaque)
-        blendBlockFour<true>(k, solid);
+        blendBlocksFour<true>(blocks, count, solid);
     else
-        blendBlockFour<false>(k, solid);
+        blendBlocksFour<false>(blocks, count, solid);
 #else
     (void)opaque;
-    for (int row = 0; row < k.h; ++row) {
-        auto* d = reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride);
-        const std::uint8_t* m = k.mask + row * k.maskStride;
-        for (int i = 0; i < k.w; ++i)
-            if (m[i] != 0)
-                d[i] = blendPixel(d[i], solid, m[i]);
-    }
+    for (const MaskBlock* k = blocks; k != blocks + count; ++k)
+        for (int row = 0; row < k->h; ++row) {
+            auto* d = reinterpret_cast<std::uint32_t*>(k->target + row * k->targetStride);
+            const std::uint8_t* m = k->mask + row * k->maskStride;
+            for (int i = 0; i < k->w; ++i)
+                if (m[i] != 0)
+                    d[i] = blendPixel(d[i], solid, m[i]);
+        }
 #endif
 }
 } // namespace
@@ -1082,7 +1040,7 @@ bool Context::directMask(const Image& mask, DirectMask& out) const {
     return true;
 }
 
-bool Context::DirectMask::fill(int x, int y, RectI area, RectI& touched) const {
+bool Context::DirectMask::place(int x, int y, RectI area, MaskBlock& block, RectI& touched) const {
     // Keep the area inside the mask image.
     int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
     int ax1 = std::min(area.x + area.w, maskW), ay1 = std::min(area.y + area.h, maskH);
@@ -1095,11 +1053,61 @@ bool Context::DirectMask::fill(int x, int y, RectI area, RectI& touched) const {
     if (r <= l || b <= t || solid >> 24 == 0)
         return false;
     const long long maskX = ax + (l - dx0);
-    blendBlock({target + t * targetStride + l * 4, targetStride, mask + (ay + (t - dy0)) * maskStride + maskX,
-                maskStride, int(r - l), int(b - t), int(targetW - l), int(maskStride - maskX)},
-               solid);
+    block = {target + t * targetStride + l * 4,
+             targetStride,
+             mask + (ay + (t - dy0)) * maskStride + maskX,
+             maskStride,
+             int(r - l),
+             int(b - t),
+             int(targetW - l),
+             int(maskStride - maskX)};
     touched = {int(l), int(t), int(r - l), int(b - t)};
     return true;
+}
+
+void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
+    if (cr_ == nullptr || mask.empty() || mask.format() != Format::A8)
+        return;
+    // Keep the area inside the mask image.
+    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
+    int ax1 = std::min(area.x + area.w, mask.width()), ay1 = std::min(area.y + area.h, mask.height());
+    if (ax1 <= ax || ay1 <= ay)
+        return;
+    DirectMask direct;
+    if (directMask(mask, direct)) {
+        MaskBlock block;
+        RectI touched;
+        if (direct.place(x, y, area, block, touched)) {
+            blendBlocks(&block, 1, direct.solid);
+            cairo_surface_mark_dirty_rectangle(target_.handle(), touched.x, touched.y, touched.w, touched.h);
+        }
+        return;
+    }
+    x += ax - area.x;
+    y += ay - area.y;
+    cairo_surface_t* sub = cairo_surface_create_for_rectangle(mask.handle(), ax, ay, ax1 - ax, ay1 - ay);
+    if (cairo_surface_status(sub) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(sub);
+        return;
+    }
+    applyTransform();
+    applyBase();
+    const Style& s = state_.fill;
+    if (s.solid()) {
+        setSolid(cr_, s.argb(), state_.alpha);
+        cairo_mask_surface(cr_, sub, x, y);
+    } else {
+        cairo_save(cr_);
+        cairo_push_group(cr_);
+        cairo_set_source(cr_, s.pattern());
+        cairo_mask_surface(cr_, sub, x, y);
+        cairo_pop_group_to_source(cr_);
+        cairo_rectangle(cr_, x, y, ax1 - ax, ay1 - ay);
+        cairo_clip(cr_);
+        cairo_paint_with_alpha(cr_, state_.alpha);
+        cairo_restore(cr_);
+    }
+    cairo_surface_destroy(sub);
 }
 
 // ---- MaskRun ---------------------------------------------------------------------------------------------
@@ -1109,27 +1117,39 @@ MaskRun::MaskRun(Context& ctx, const Image& mask) : ctx_(ctx), mask_(mask) {
 }
 
 MaskRun::~MaskRun() {
+    flush();
     if (dirty_.w > 0)
         cairo_surface_mark_dirty_rectangle(ctx_.target_.handle(), dirty_.x, dirty_.y, dirty_.w, dirty_.h);
 }
 
-void MaskRun::fill(int x, int y, const RectI& area) {
+void MaskRun::flush() {
+    const int count = pending_;
+    pending_ = 0;
     if (!direct_) {
-        ctx_.fillMask(x, y, mask_, area);
+        for (int i = 0; i < count; ++i)
+            ctx_.fillMask(queue_[i].x, queue_[i].y, mask_,
+                          {queue_[i].areaX, queue_[i].areaY, queue_[i].areaW, queue_[i].areaH});
         return;
     }
-    RectI r;
-    if (!state_.fill(x, y, area, r))
-        return;
-    if (dirty_.w == 0) {
-        dirty_ = r;
-        return;
+    std::array<MaskBlock, kBatch> blocks;
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        const Queued& q = queue_[i];
+        RectI r;
+        if (!state_.place(q.x, q.y, {q.areaX, q.areaY, q.areaW, q.areaH}, blocks[placed], r))
+            continue;
+        ++placed;
+        if (dirty_.w == 0) {
+            dirty_ = r;
+            continue;
+        }
+        int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w), y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
+        dirty_.x = std::min(dirty_.x, r.x);
+        dirty_.y = std::min(dirty_.y, r.y);
+        dirty_.w = x1 - dirty_.x;
+        dirty_.h = y1 - dirty_.y;
     }
-    int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w), y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
-    dirty_.x = std::min(dirty_.x, r.x);
-    dirty_.y = std::min(dirty_.y, r.y);
-    dirty_.w = x1 - dirty_.x;
-    dirty_.h = y1 - dirty_.y;
+    blendBlocks(blocks.data(), placed, state_.solid);
 }
 
 void Context::blitImage(double x, double y, const Image& src) {
