@@ -1114,6 +1114,10 @@ void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
 
 MaskRun::MaskRun(Context& ctx, const Image& mask) : ctx_(ctx), mask_(mask) {
     direct_ = ctx.directMask(mask, state_);
+    reachLeft_ = state_.clip.x - state_.shiftX;
+    reachTop_ = state_.clip.y - state_.shiftY;
+    reachRight_ = reachLeft_ + state_.clip.w;
+    reachBottom_ = reachTop_ + state_.clip.h;
 }
 
 MaskRun::~MaskRun() {

@@ -331,6 +331,10 @@ public:
 
     // As Context::fillMask; the pixels may change only when the run is full or ends.
     void fill(int x, int y, const RectI& area) {
+        // Areas wholly outside the clip go no further: in a damaged piece of a frame most of a string is.
+        if (direct_ && (x >= reachRight_ || y >= reachBottom_ || x + (long long)area.w <= reachLeft_ ||
+                        y + (long long)area.h <= reachTop_))
+            return;
         if (pending_ == kBatch)
             flush();
         queue_[pending_++] = {x, y, area.x, area.y, area.w, area.h};
@@ -349,6 +353,8 @@ private:
     const Image& mask_;
     bool direct_ = false;
     Context::DirectMask state_;
+    // The clip as (x, y) of fill sees it: before the context's shift.
+    long long reachLeft_ = 0, reachTop_ = 0, reachRight_ = 0, reachBottom_ = 0;
     RectI dirty_;
     std::array<Queued, kBatch> queue_;
     int pending_ = 0;
