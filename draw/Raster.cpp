@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -1041,9 +1042,12 @@ bool Context::directMask(const Image& mask, DirectMask& out) const {
 }
 
 bool Context::DirectMask::place(int x, int y, RectI area, MaskBlock& block, RectI& touched) const {
-    // Keep the area inside the mask image.
-    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
-    int ax1 = std::min(area.x + area.w, maskW), ay1 = std::min(area.y + area.h, maskH);
+    // Keep the area inside the mask image (glyph cells always are).
+    int ax = area.x, ay = area.y, ax1 = area.x + area.w, ay1 = area.y + area.h;
+    if (ax < 0 || ay < 0 || ax1 > maskW || ay1 > maskH) {
+        ax = std::max(ax, 0), ay = std::max(ay, 0);
+        ax1 = std::min(ax1, maskW), ay1 = std::min(ay1, maskH);
+    }
     if (ax1 <= ax || ay1 <= ay)
         return false;
     long long dx0 = x + (long long)(ax - area.x) + shiftX, dy0 = y + (long long)(ay - area.y) + shiftY;
@@ -1137,21 +1141,27 @@ void MaskRun::flush() {
     }
     std::array<MaskBlock, kBatch> blocks;
     int placed = 0;
+    // The touched pixels' bounds, grown without branches and merged into dirty_ once.
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
     for (int i = 0; i < count; ++i) {
         const Queued& q = queue_[i];
-        RectI r;
-        if (!state_.place(q.x, q.y, {q.areaX, q.areaY, q.areaW, q.areaH}, blocks[placed], r))
+        RectI touched;
+        if (!state_.place(q.x, q.y, {q.areaX, q.areaY, q.areaW, q.areaH}, blocks[placed], touched))
             continue;
         ++placed;
-        if (dirty_.w == 0) {
-            dirty_ = r;
-            continue;
+        l = std::min(l, touched.x);
+        t = std::min(t, touched.y);
+        r = std::max(r, touched.x + touched.w);
+        b = std::max(b, touched.y + touched.h);
+    }
+    if (placed > 0) {
+        if (dirty_.w > 0) {
+            l = std::min(l, dirty_.x);
+            t = std::min(t, dirty_.y);
+            r = std::max(r, dirty_.x + dirty_.w);
+            b = std::max(b, dirty_.y + dirty_.h);
         }
-        int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w), y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
-        dirty_.x = std::min(dirty_.x, r.x);
-        dirty_.y = std::min(dirty_.y, r.y);
-        dirty_.w = x1 - dirty_.x;
-        dirty_.h = y1 - dirty_.y;
+        dirty_ = {l, t, r - l, b - t};
     }
     blendBlocks(blocks.data(), placed, state_.solid);
 }
