@@ -1,8 +1,10 @@
 // Text drawing through the glyph atlas against Cairo drawing the same line with its own FreeType backend
 // (same face bytes, same device pixel size, same antialiasing), plus the cost of a cold atlas. The cases are
 // those the wizard paints: logical 12 and 16 px at scale 1, 12 px at scales 1.25 and 2, and the line painted
-// in the clipped pieces of a damaged frame. Each case runs several times; the summary compares the best
-// rates, so a busy machine disturbs the ratio less.
+// in the clipped pieces of a damaged frame. Those draw the same line at the same place again and again, as
+// the wizard repaints its labels, so they find the layout kept from the last call; the moving cases start
+// the pen somewhere new every time and show the cost of laying the line out as well. Each case runs several
+// times; the summary compares the best rates, so a busy machine disturbs the ratio less.
 //
 // Cairo and FreeType are included here only as the reference; the program reaches them through draw/.
 
@@ -53,6 +55,24 @@ void atlasWarm(benchmark::State& state) {
     font->drawText(t.canvas, kLine, 4, 28, px, 0xffe8e6df);
     for (auto _ : state)
         benchmark::DoNotOptimize(font->drawText(t.canvas, kLine, 4, 28, px, 0xffe8e6df));
+    state.SetItemsProcessed(state.iterations() * kGlyphs);
+}
+
+// The line at range(0) px from a new pen start every time, a thousandth of a pixel further, so no kept
+// layout is ever found.
+void atlasMoving(benchmark::State& state) {
+    float px = float(state.range(0));
+    Target t;
+    kel::Font* font = kel::houseFont::regular();
+    constexpr int kStarts = 1000;
+    auto startX = [](int i) { return 4 + float(i) * 0.001f; };
+    for (int i = 0; i < kStarts; ++i)
+        font->drawText(t.canvas, kLine, startX(i), 28, px, 0xffe8e6df);
+    int i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(font->drawText(t.canvas, kLine, startX(i), 28, px, 0xffe8e6df));
+        i = (i + 1) % kStarts;
+    }
     state.SetItemsProcessed(state.iterations() * kGlyphs);
 }
 
@@ -174,6 +194,8 @@ public:
             const char* cold;
         } lines[] = {{"12 px, scale 1", "atlasWarm/12", "cairoFreeType/12/0", "atlasCold/12"},
                      {"16 px, scale 1", "atlasWarm/16", "cairoFreeType/16/0", "atlasCold/16"},
+                     {"12 px, moving", "atlasMoving/12", "cairoFreeType/12/0", nullptr},
+                     {"16 px, moving", "atlasMoving/16", "cairoFreeType/16/0", nullptr},
                      {"12 px, scale 1.25", "atlasScaled/125", "cairoFreeType/15/0", nullptr},
                      {"12 px, scale 2", "atlasScaled/200", "cairoFreeType/24/0", nullptr},
                      {"12 px, damage pieces", "atlasPieces", "cairoFreeType/12/1", nullptr}};
@@ -203,6 +225,7 @@ double shortest(const std::vector<double>& v) {
 
 constexpr int kRepetitions = 7;
 BENCHMARK(atlasWarm)->Arg(12)->Arg(16)->Repetitions(kRepetitions)->ComputeStatistics("min", shortest);
+BENCHMARK(atlasMoving)->Arg(12)->Arg(16)->Repetitions(kRepetitions)->ComputeStatistics("min", shortest);
 BENCHMARK(atlasScaled)->Arg(125)->Arg(200)->Repetitions(kRepetitions)->ComputeStatistics("min", shortest);
 BENCHMARK(atlasPieces)->Repetitions(kRepetitions)->ComputeStatistics("min", shortest);
 BENCHMARK(cairoFreeType)

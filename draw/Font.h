@@ -101,6 +101,27 @@ public:
         static constexpr std::int32_t kNoAdvance = INT32_MIN;
         mutable detail::CodepointTable<std::int32_t, 1, kNoAdvance> advances;
 
+        // One glyph fill of a laid-out string: where the atlas area's top-left pixel lands, in device pixels.
+        struct Placed {
+            std::int32_t x, y;
+            raster::RectI area;
+        };
+        // A string laid out from one pen start in one atlas: its glyph fills in drawing order and its widest
+        // line's advance in device pixels.
+        struct TextLayout {
+            const Atlas* atlas = nullptr;
+            float penX0 = 0, baseY = 0;
+            std::string text;
+            std::vector<Placed> fills;
+            float advance = 0;
+        };
+        // Strings drawn lately, by a hash of what places them. Labels are drawn again at the same place in
+        // every damaged piece of a frame and in every frame; a layout depends on nothing else, so it is kept
+        // instead of being made again glyph by glyph.
+        static constexpr std::size_t kLayouts = 64;
+        static constexpr std::size_t kLayoutMaxBytes = 1024;
+        std::array<TextLayout, kLayouts> layouts;
+
         AtlasWorld() = default;
         AtlasWorld(const AtlasWorld&) = delete;
         AtlasWorld& operator=(const AtlasWorld&) = delete;

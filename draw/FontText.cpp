@@ -4,7 +4,9 @@
 #include "draw/Font.h"
 
 #include <cmath>
-#include <optional>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 namespace kel {
 
@@ -215,31 +217,15 @@ float Font::width(const std::string& utf8, float size, float scale) const {
     return std::max(pen, widest) / scale;
 }
 
-float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, float size,
-                     std::uint32_t argb) {
-    const float s = canvas.scale;
-    if (!valid || !(s > 0) || !std::isfinite(s) || canvas.context == nullptr)
-        return 0;
-    float sz = size * typeScale;
-    std::int32_t px = pixelSize(sz, s);
-    bool hinted = px < kHintedBelowPx && fontHinting();
-    World& w = *world;
-    Atlas& atlas = w.atlasFor(std::max(1, px), hinted);
+namespace {
 
-    raster::Context& ctx = canvas.current();
-    // Without room on the state stack the text cannot be drawn without disturbing the caller's state.
-    if (!ctx.save())
-        return width(utf8, size, s);
-    ctx.resetTransform();
-    ctx.setFillStyle(raster::Style(argb));
+using Placed = World::Placed;
+using TextLayout = World::TextLayout;
 
-    float lx = 0, ly = 0;
-    if (!canvas.layers.empty()) {
-        lx = canvas.layers.back().rect.x;
-        ly = canvas.layers.back().rect.y;
-    }
-    const float penX0 = (x + canvas.originX - lx) * s;
-    const float baseY = (y + canvas.originY - ly) * s;
+// Lays out the text with its pen starting at penX0 and its first baseline at baseY (device pixels): its glyph
+// fills go to `fills` in drawing order. Returns the widest line's advance in device pixels.
+float layOut(World& w, Atlas& atlas, std::int32_t px, const std::string& utf8, float penX0, float baseY,
+             std::vector<Placed>& fills) {
     const float lineH = atlas.ascentPx - atlas.descentPx;
     const bool smallHinted = atlas.px < kSmallHintedPx && atlas.hinted;
     const bool placeable = std::isfinite(penX0) && std::isfinite(baseY);
@@ -249,8 +235,6 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
     std::int32_t line = 0, lastLine = 0, previous = 0;
     bool chain = false, spaceRun = false;
     SnapChain chained;
-    Bounds bounds;
-    const bool probing = bool(textProbe);
 
     // The whole pixel and quarter-pixel phase of a glyph whose pen (with half its extra gap) is at gx.
     auto place = [&](std::int32_t c, float gx, float& ix, std::int32_t& phase) {
@@ -266,19 +250,11 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
         }
     };
 
-    // The glyph fills end (and the target learns of them) before the context's state is restored.
-    std::optional<raster::MaskRun> run;
-    run.emplace(ctx, atlas.image);
-    raster::MaskRun& glyphs = *run;
     auto drawGlyph = [&](const Glyph& g, float gx) {
         float gy = float(line) * lineH + baseY + g.top;
         if (!placeable || !(std::fabs(gx) < kMaxPosition) || !(std::fabs(gy) < kMaxPosition))
             return;
-        int ix = int(gx);
-        int iy = int(roundAway(gy));
-        glyphs.fill(ix, iy, {g.x, g.y, g.w, g.h});
-        if (probing)
-            bounds.add(float(ix), float(iy), float(g.w), float(g.h));
+        fills.push_back({std::int32_t(gx), std::int32_t(roundAway(gy)), {g.x, g.y, g.w, g.h}});
     };
 
     for (std::size_t i = 0; i < utf8.size();) {
@@ -338,12 +314,87 @@ float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, 
         lastLine = line;
         previous = c;
     }
-    run.reset();
+    return std::max(pen, widest);
+}
+
+std::size_t layoutSlot(const Atlas& atlas, const std::string& text, float penX0, float baseY) {
+    std::uint32_t x, y;
+    std::memcpy(&x, &penX0, sizeof x);
+    std::memcpy(&y, &baseY, sizeof y);
+    std::uint64_t h = std::hash<std::string_view>{}(text) ^ std::hash<const void*>{}(&atlas);
+    h ^= (std::uint64_t(x) << 32 | y) * 0x9E3779B97F4A7C15u;
+    return std::size_t((h ^ h >> 31) % World::kLayouts);
+}
+
+// The same float, bit for bit (so a NaN pen start finds its own layout again).
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The layout of the text from that pen start in that atlas: the one kept from an earlier call when there
+// is one, else made (and kept, unless the text is too long to be worth keeping, then made in `spare`).
+const TextLayout& layoutFor(World& w, Atlas& atlas, std::int32_t px, const std::string& utf8, float penX0,
+                            float baseY, TextLayout& spare) {
+    TextLayout& kept = w.layouts[layoutSlot(atlas, utf8, penX0, baseY)];
+    if (kept.atlas == &atlas && sameBits(kept.penX0, penX0) && sameBits(kept.baseY, baseY) &&
+        kept.text == utf8)
+        return kept;
+    TextLayout& made = utf8.size() <= World::kLayoutMaxBytes ? kept : spare;
+    // Marked unused while it is made: making it can fail half-way (out of memory).
+    made.atlas = nullptr;
+    made.fills.clear();
+    made.advance = layOut(w, atlas, px, utf8, penX0, baseY, made.fills);
+    made.text = utf8;
+    made.penX0 = penX0;
+    made.baseY = baseY;
+    made.atlas = &atlas;
+    return made;
+}
+
+} // namespace
+
+float Font::drawText(Canvas& canvas, const std::string& utf8, float x, float y, float size,
+                     std::uint32_t argb) {
+    const float s = canvas.scale;
+    if (!valid || !(s > 0) || !std::isfinite(s) || canvas.context == nullptr)
+        return 0;
+    float sz = size * typeScale;
+    std::int32_t px = pixelSize(sz, s);
+    bool hinted = px < kHintedBelowPx && fontHinting();
+    World& w = *world;
+    Atlas& atlas = w.atlasFor(std::max(1, px), hinted);
+
+    raster::Context& ctx = canvas.current();
+    // Without room on the state stack the text cannot be drawn without disturbing the caller's state.
+    if (!ctx.save())
+        return width(utf8, size, s);
+    ctx.resetTransform();
+    ctx.setFillStyle(raster::Style(argb));
+
+    float lx = 0, ly = 0;
+    if (!canvas.layers.empty()) {
+        lx = canvas.layers.back().rect.x;
+        ly = canvas.layers.back().rect.y;
+    }
+    const float penX0 = (x + canvas.originX - lx) * s;
+    const float baseY = (y + canvas.originY - ly) * s;
+    TextLayout spare;
+    const TextLayout& layout = layoutFor(w, atlas, px, utf8, penX0, baseY, spare);
+    {
+        // The glyph fills end (and the target learns of them) before the context's state is restored.
+        raster::MaskRun glyphs(ctx, atlas.image);
+        for (const Placed& f : layout.fills)
+            glyphs.fill(f.x, f.y, f.area);
+    }
     ctx.restore();
 
-    if (probing && bounds.any)
+    if (textProbe && !layout.fills.empty()) {
+        Bounds bounds;
+        for (const Placed& f : layout.fills)
+            bounds.add(float(f.x), float(f.y), float(f.area.w), float(f.area.h));
         report(canvas, utf8, argb, sz, bounds, lx, ly);
-    return std::max(pen, widest) / s;
+    }
+    return layout.advance / s;
 }
 
 float Font::drawTextCentered(Canvas& canvas, const std::string& utf8, float x, float y, float size,

@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -789,48 +790,6 @@ void Context::strokePath(double originX, double originY, const Path& p) {
     strokeCurrentPath();
 }
 
-void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
-    if (cr_ == nullptr || mask.empty() || mask.format() != Format::A8)
-        return;
-    // Keep the area inside the mask image.
-    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
-    int ax1 = std::min(area.x + area.w, mask.width()), ay1 = std::min(area.y + area.h, mask.height());
-    if (ax1 <= ax || ay1 <= ay)
-        return;
-    DirectMask direct;
-    if (directMask(mask, direct)) {
-        RectI touched;
-        if (direct.fill(x, y, area, touched))
-            cairo_surface_mark_dirty_rectangle(target_.handle(), touched.x, touched.y, touched.w, touched.h);
-        return;
-    }
-    x += ax - area.x;
-    y += ay - area.y;
-    cairo_surface_t* sub = cairo_surface_create_for_rectangle(mask.handle(), ax, ay, ax1 - ax, ay1 - ay);
-    if (cairo_surface_status(sub) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(sub);
-        return;
-    }
-    applyTransform();
-    applyBase();
-    const Style& s = state_.fill;
-    if (s.solid()) {
-        setSolid(cr_, s.argb(), state_.alpha);
-        cairo_mask_surface(cr_, sub, x, y);
-    } else {
-        cairo_save(cr_);
-        cairo_push_group(cr_);
-        cairo_set_source(cr_, s.pattern());
-        cairo_mask_surface(cr_, sub, x, y);
-        cairo_pop_group_to_source(cr_);
-        cairo_rectangle(cr_, x, y, ax1 - ax, ay1 - ay);
-        cairo_clip(cr_);
-        cairo_paint_with_alpha(cr_, state_.alpha);
-        cairo_restore(cr_);
-    }
-    cairo_surface_destroy(sub);
-}
-
 namespace {
 std::uint32_t mulUn8(std::uint32_t a, std::uint32_t b) {
     std::uint32_t t = a * b + 128;
@@ -891,17 +850,6 @@ void blendFour(std::uint32_t* p, std::uint32_t four, __m128i solid16, std::uint3
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
 }
 
-// A block of pixels under a block of coverage.
-struct MaskBlock {
-    std::uint8_t* target;
-    std::ptrdiff_t targetStride;
-    const std::uint8_t* mask;
-    std::ptrdiff_t maskStride;
-    // room: how many pixels each target row holds from the block's left edge on; maskRoom: how many mask
-    // bytes each mask row holds from there (both the block's width or more).
-    int w, h, room, maskRoom;
-};
-
 // The last pixels of a row, from `from` on, in groups of four; the last group goes padded with no coverage
 // (keeping the pixels past the row's end as they are) when the row has room for it.
 template <bool Opaque>
@@ -926,11 +874,13 @@ void blendTailFour(std::uint32_t* d, const std::uint8_t* m, int from, int w, int
             d[i] = blendPixel(d[i], solid, m[i]);
 }
 
-template <bool Opaque> void blendBlockFour(const MaskBlock& k, std::uint32_t solid) {
+template <bool Opaque> void blendBlocksFour(const MaskBlock* blocks, int count, std::uint32_t solid) {
     const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
-    for (int row = 0; row < k.h; ++row)
-        blendTailFour<Opaque>(reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride),
-                              k.mask + row * k.maskStride, 0, k.w, k.room, k.maskRoom, solid16, solid);
+    for (const MaskBlock* k = blocks; k != blocks + count; ++k)
+        for (int row = 0; row < k->h; ++row)
+            blendTailFour<Opaque>(reinterpret_cast<std::uint32_t*>(k->target + row * k->targetStride),
+                                  k->mask + row * k->maskStride, 0, k->w, k->room, k->maskRoom, solid16,
+                                  solid);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -951,49 +901,75 @@ template <bool Opaque>
     return _mm256_add_epi16(src, mulUn8x16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
 }
 
+// Byte shuffles that spread coverage bytes over the 16-bit channel lanes of the pixels that the unpacking of
+// eight destination pixels puts side by side: pixels 0, 1 and 4, 5 for the low half, 2, 3 and 6, 7 for the
+// high half (each 128-bit lane holds a copy of the eight coverage bytes; -1 clears the high byte).
+[[gnu::target("avx2")]] inline __m256i coverageSpread(int first) {
+    const char a = char(first), b = char(first + 1), c = char(first + 4), d = char(first + 5);
+    return _mm256_setr_epi8(a, -1, a, -1, a, -1, a, -1, b, -1, b, -1, b, -1, b, -1, //
+                            c, -1, c, -1, c, -1, c, -1, d, -1, d, -1, d, -1, d, -1);
+}
+
+struct WideConstants {
+    __m256i solid16, spreadLow, spreadHigh, solid8;
+};
+
+// Eight pixels at p with the coverage bytes of `eight`. Unpacking the pixels within each 128-bit lane and
+// packing them again keeps them in order, so the halves need no permutation.
 template <bool Opaque>
-[[gnu::target("avx2")]] inline void blendEight(std::uint32_t* p, std::uint64_t eight, __m256i solid16,
-                                               std::uint32_t solid) {
+[[gnu::target("avx2")]] inline void blendEight(std::uint32_t* p, std::uint64_t eight,
+                                               const WideConstants& k) {
     if (eight == 0)
         return;
     if (Opaque && eight == ~std::uint64_t(0)) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_set1_epi32(int(solid)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), k.solid8);
         return;
     }
-    __m128i c = _mm_cvtsi64_si128((long long)eight);
-    c = _mm_unpacklo_epi8(c, c);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i c = _mm256_set1_epi64x((long long)eight);
     __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i lo = blendFourWide<Opaque>(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(px)), solid16,
-                                       _mm256_cvtepu8_epi16(_mm_unpacklo_epi16(c, c)));
-    __m256i hi = blendFourWide<Opaque>(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(px, 1)), solid16,
-                                       _mm256_cvtepu8_epi16(_mm_unpackhi_epi16(c, c)));
-    // The pack interleaves the halves two pixels at a time; the permutation puts them back in order.
-    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), _MM_SHUFFLE(3, 1, 2, 0));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), packed);
+    __m256i lo =
+        blendFourWide<Opaque>(_mm256_unpacklo_epi8(px, zero), k.solid16, _mm256_shuffle_epi8(c, k.spreadLow));
+    __m256i hi = blendFourWide<Opaque>(_mm256_unpackhi_epi8(px, zero), k.solid16,
+                                       _mm256_shuffle_epi8(c, k.spreadHigh));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(lo, hi));
 }
 
-template <bool Opaque> [[gnu::target("avx2")]] void blendBlockEight(const MaskBlock& k, std::uint32_t solid) {
-    const __m256i solid16 = _mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid)));
-    const __m128i solid8 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
-    for (int row = 0; row < k.h; ++row) {
-        auto* d = reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride);
-        const std::uint8_t* m = k.mask + row * k.maskStride;
-        int i = 0;
-        for (; i + 8 <= k.w; i += 8) {
+template <bool Opaque>
+[[gnu::target("avx2")]] inline void blendBlockEight(const MaskBlock& k, const WideConstants& wide,
+                                                    __m128i solid16, std::uint32_t solid) {
+    // The same for every row: whole groups of eight, then the rest as one group padded with no coverage when
+    // both rows have room for it (the mask bytes past the block belong to other glyphs: they are read, then
+    // cleared), else in fours and singles.
+    const int whole = k.w & ~7, rest = k.w - whole;
+    const bool padded = rest > 0 && whole + 8 <= k.room && whole + 8 <= k.maskRoom;
+    const std::uint64_t restMask = padded ? ~std::uint64_t(0) >> (8 * (8 - rest)) : 0;
+    std::uint8_t* target = k.target;
+    const std::uint8_t* mask = k.mask;
+    for (int row = 0; row < k.h; ++row, target += k.targetStride, mask += k.maskStride) {
+        auto* d = reinterpret_cast<std::uint32_t*>(target);
+        for (int i = 0; i < whole; i += 8) {
             std::uint64_t eight;
-            std::memcpy(&eight, m + i, 8);
-            blendEight<Opaque>(d + i, eight, solid16, solid);
+            std::memcpy(&eight, mask + i, 8);
+            blendEight<Opaque>(d + i, eight, wide);
         }
-        if (i < k.w && i + 8 <= k.room && i + 8 <= k.maskRoom) {
-            // The mask bytes past the block belong to other glyphs: they are read, then cleared.
+        if (padded) {
             std::uint64_t eight;
-            std::memcpy(&eight, m + i, 8);
-            eight &= ~std::uint64_t(0) >> (8 * (8 - (k.w - i)));
-            blendEight<Opaque>(d + i, eight, solid16, solid);
-            continue;
+            std::memcpy(&eight, mask + whole, 8);
+            blendEight<Opaque>(d + whole, eight & restMask, wide);
+        } else if (rest > 0) {
+            blendTailFour<Opaque>(d, mask, whole, k.w, k.room, k.maskRoom, solid16, solid);
         }
-        blendTailFour<Opaque>(d, m, i, k.w, k.room, k.maskRoom, solid8, solid);
     }
+}
+
+template <bool Opaque>
+[[gnu::target("avx2")]] void blendBlocksEight(const MaskBlock* blocks, int count, std::uint32_t solid) {
+    const WideConstants wide{_mm256_cvtepu8_epi16(_mm_set1_epi32(int(solid))), coverageSpread(0),
+                             coverageSpread(2), _mm256_set1_epi32(int(solid))};
+    const __m128i solid16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(solid)), _mm_setzero_si128());
+    for (const MaskBlock* k = blocks; k != blocks + count; ++k)
+        blendBlockEight<Opaque>(*k, wide, solid16, solid);
 }
 
 bool wideVectors() {
@@ -1003,33 +979,34 @@ bool wideVectors() {
 #endif
 #endif
 
-// Blends the block, bit for bit as blendPixel on each pixel; four or eight pixels at a time where the
-// processor allows.
-void blendBlock(const MaskBlock& k, std::uint32_t solid) {
+// Blends the blocks in order, bit for bit as blendPixel on each pixel; four or eight pixels at a time where
+// the processor allows.
+void blendBlocks(const MaskBlock* blocks, int count, std::uint32_t solid) {
     const bool opaque = solid >> 24 == 255;
 #if defined(KEL_WIDE_BLEND)
     if (wideVectors()) {
         if (opaque)
-            blendBlockEight<true>(k, solid);
+            blendBlocksEight<true>(blocks, count, solid);
         else
-            blendBlockEight<false>(k, solid);
+            blendBlocksEight<false>(blocks, count, solid);
         return;
     }
 #endif
 #if defined(__SSE2__)
     if (opaque)
-        blendBlockFour<true>(k, solid);
+        blendBlocksFour<true>(blocks, count, solid);
     else
-        blendBlockFour<false>(k, solid);
+        blendBlocksFour<false>(blocks, count, solid);
 #else
     (void)opaque;
-    for (int row = 0; row < k.h; ++row) {
-        auto* d = reinterpret_cast<std::uint32_t*>(k.target + row * k.targetStride);
-        const std::uint8_t* m = k.mask + row * k.maskStride;
-        for (int i = 0; i < k.w; ++i)
-            if (m[i] != 0)
-                d[i] = blendPixel(d[i], solid, m[i]);
-    }
+    for (const MaskBlock* k = blocks; k != blocks + count; ++k)
+        for (int row = 0; row < k->h; ++row) {
+            auto* d = reinterpret_cast<std::uint32_t*>(k->target + row * k->targetStride);
+            const std::uint8_t* m = k->mask + row * k->maskStride;
+            for (int i = 0; i < k->w; ++i)
+                if (m[i] != 0)
+                    d[i] = blendPixel(d[i], solid, m[i]);
+        }
 #endif
 }
 } // namespace
@@ -1064,10 +1041,13 @@ bool Context::directMask(const Image& mask, DirectMask& out) const {
     return true;
 }
 
-bool Context::DirectMask::fill(int x, int y, RectI area, RectI& touched) const {
-    // Keep the area inside the mask image.
-    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
-    int ax1 = std::min(area.x + area.w, maskW), ay1 = std::min(area.y + area.h, maskH);
+bool Context::DirectMask::place(int x, int y, RectI area, MaskBlock& block, RectI& touched) const {
+    // Keep the area inside the mask image (glyph cells always are).
+    int ax = area.x, ay = area.y, ax1 = area.x + area.w, ay1 = area.y + area.h;
+    if (ax < 0 || ay < 0 || ax1 > maskW || ay1 > maskH) {
+        ax = std::max(ax, 0), ay = std::max(ay, 0);
+        ax1 = std::min(ax1, maskW), ay1 = std::min(ay1, maskH);
+    }
     if (ax1 <= ax || ay1 <= ay)
         return false;
     long long dx0 = x + (long long)(ax - area.x) + shiftX, dy0 = y + (long long)(ay - area.y) + shiftY;
@@ -1077,41 +1057,113 @@ bool Context::DirectMask::fill(int x, int y, RectI area, RectI& touched) const {
     if (r <= l || b <= t || solid >> 24 == 0)
         return false;
     const long long maskX = ax + (l - dx0);
-    blendBlock({target + t * targetStride + l * 4, targetStride, mask + (ay + (t - dy0)) * maskStride + maskX,
-                maskStride, int(r - l), int(b - t), int(targetW - l), int(maskStride - maskX)},
-               solid);
+    block = {target + t * targetStride + l * 4,
+             targetStride,
+             mask + (ay + (t - dy0)) * maskStride + maskX,
+             maskStride,
+             int(r - l),
+             int(b - t),
+             int(targetW - l),
+             int(maskStride - maskX)};
     touched = {int(l), int(t), int(r - l), int(b - t)};
     return true;
+}
+
+void Context::fillMask(int x, int y, const Image& mask, const RectI& area) {
+    if (cr_ == nullptr || mask.empty() || mask.format() != Format::A8)
+        return;
+    // Keep the area inside the mask image.
+    int ax = std::max(area.x, 0), ay = std::max(area.y, 0);
+    int ax1 = std::min(area.x + area.w, mask.width()), ay1 = std::min(area.y + area.h, mask.height());
+    if (ax1 <= ax || ay1 <= ay)
+        return;
+    DirectMask direct;
+    if (directMask(mask, direct)) {
+        MaskBlock block;
+        RectI touched;
+        if (direct.place(x, y, area, block, touched)) {
+            blendBlocks(&block, 1, direct.solid);
+            cairo_surface_mark_dirty_rectangle(target_.handle(), touched.x, touched.y, touched.w, touched.h);
+        }
+        return;
+    }
+    x += ax - area.x;
+    y += ay - area.y;
+    cairo_surface_t* sub = cairo_surface_create_for_rectangle(mask.handle(), ax, ay, ax1 - ax, ay1 - ay);
+    if (cairo_surface_status(sub) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(sub);
+        return;
+    }
+    applyTransform();
+    applyBase();
+    const Style& s = state_.fill;
+    if (s.solid()) {
+        setSolid(cr_, s.argb(), state_.alpha);
+        cairo_mask_surface(cr_, sub, x, y);
+    } else {
+        cairo_save(cr_);
+        cairo_push_group(cr_);
+        cairo_set_source(cr_, s.pattern());
+        cairo_mask_surface(cr_, sub, x, y);
+        cairo_pop_group_to_source(cr_);
+        cairo_rectangle(cr_, x, y, ax1 - ax, ay1 - ay);
+        cairo_clip(cr_);
+        cairo_paint_with_alpha(cr_, state_.alpha);
+        cairo_restore(cr_);
+    }
+    cairo_surface_destroy(sub);
 }
 
 // ---- MaskRun ---------------------------------------------------------------------------------------------
 
 MaskRun::MaskRun(Context& ctx, const Image& mask) : ctx_(ctx), mask_(mask) {
     direct_ = ctx.directMask(mask, state_);
+    reachLeft_ = state_.clip.x - state_.shiftX;
+    reachTop_ = state_.clip.y - state_.shiftY;
+    reachRight_ = reachLeft_ + state_.clip.w;
+    reachBottom_ = reachTop_ + state_.clip.h;
 }
 
 MaskRun::~MaskRun() {
+    flush();
     if (dirty_.w > 0)
         cairo_surface_mark_dirty_rectangle(ctx_.target_.handle(), dirty_.x, dirty_.y, dirty_.w, dirty_.h);
 }
 
-void MaskRun::fill(int x, int y, const RectI& area) {
+void MaskRun::flush() {
+    const int count = pending_;
+    pending_ = 0;
     if (!direct_) {
-        ctx_.fillMask(x, y, mask_, area);
+        for (int i = 0; i < count; ++i)
+            ctx_.fillMask(queue_[i].x, queue_[i].y, mask_,
+                          {queue_[i].areaX, queue_[i].areaY, queue_[i].areaW, queue_[i].areaH});
         return;
     }
-    RectI r;
-    if (!state_.fill(x, y, area, r))
-        return;
-    if (dirty_.w == 0) {
-        dirty_ = r;
-        return;
+    std::array<MaskBlock, kBatch> blocks;
+    int placed = 0;
+    // The touched pixels' bounds, grown without branches and merged into dirty_ once.
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    for (int i = 0; i < count; ++i) {
+        const Queued& q = queue_[i];
+        RectI touched;
+        if (!state_.place(q.x, q.y, {q.areaX, q.areaY, q.areaW, q.areaH}, blocks[placed], touched))
+            continue;
+        ++placed;
+        l = std::min(l, touched.x);
+        t = std::min(t, touched.y);
+        r = std::max(r, touched.x + touched.w);
+        b = std::max(b, touched.y + touched.h);
     }
-    int x1 = std::max(dirty_.x + dirty_.w, r.x + r.w), y1 = std::max(dirty_.y + dirty_.h, r.y + r.h);
-    dirty_.x = std::min(dirty_.x, r.x);
-    dirty_.y = std::min(dirty_.y, r.y);
-    dirty_.w = x1 - dirty_.x;
-    dirty_.h = y1 - dirty_.y;
+    if (placed > 0) {
+        if (dirty_.w > 0) {
+            l = std::min(l, dirty_.x);
+            t = std::min(t, dirty_.y);
+            r = std::max(r, dirty_.x + dirty_.w);
+            b = std::max(b, dirty_.y + dirty_.h);
+        }
+        dirty_ = {l, t, r - l, b - t};
+    }
+    blendBlocks(blocks.data(), placed, state_.solid);
 }
 
 void Context::blitImage(double x, double y, const Image& src) {

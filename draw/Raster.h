@@ -3,6 +3,7 @@
 // It sits on Cairo and absorbs Cairo's sharp edges (permanent error states, unbounded source-copy, no global
 // alpha), so callers never see them. Single-threaded: one painting thread uses a context and its images.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,17 @@ struct RectI {
 };
 
 enum class Format { PRGB32, A8 };
+
+// A block of pixels under a block of coverage, for direct mask fills.
+struct MaskBlock {
+    std::uint8_t* target;
+    std::ptrdiff_t targetStride;
+    const std::uint8_t* mask;
+    std::ptrdiff_t maskStride;
+    // room: how many pixels each target row holds from the block's left edge on; maskRoom: how many mask
+    // bytes each mask row holds from there (both the block's width or more).
+    int w, h, room, maskRoom;
+};
 
 // Premultiplied 32-bit ARGB (native-endian uint32) or 8-bit alpha pixels. Copies share the same pixels.
 class Image {
@@ -278,9 +290,9 @@ private:
         const std::uint8_t* mask = nullptr;
         std::ptrdiff_t maskStride = 0;
         int maskW = 0, maskH = 0;
-        // Blends one area of the mask with its pixel (area.x, area.y) at (x, y); false when nothing is
-        // touched, else the device pixels touched.
-        bool fill(int x, int y, RectI area, RectI& touched) const;
+        // The block that one area of the mask with its pixel (area.x, area.y) at (x, y) blends; false when
+        // nothing is touched, else the device pixels touched.
+        bool place(int x, int y, RectI area, MaskBlock& block, RectI& touched) const;
     };
     // Prepares a direct fill through the mask in the current state; false when the state needs the renderer.
     bool directMask(const Image& mask, DirectMask& out) const;
@@ -317,15 +329,35 @@ public:
     MaskRun(const MaskRun&) = delete;
     MaskRun& operator=(const MaskRun&) = delete;
 
-    // As Context::fillMask.
-    void fill(int x, int y, const RectI& area);
+    // As Context::fillMask; the pixels may change only when the run is full or ends.
+    void fill(int x, int y, const RectI& area) {
+        // Areas wholly outside the clip go no further: in a damaged piece of a frame most of a string is.
+        if (direct_ && (x >= reachRight_ || y >= reachBottom_ || x + (long long)area.w <= reachLeft_ ||
+                        y + (long long)area.h <= reachTop_))
+            return;
+        if (pending_ == kBatch)
+            flush();
+        queue_[pending_++] = {x, y, area.x, area.y, area.w, area.h};
+    }
 
 private:
+    // Fills are queued and blended together, so the blend's set-up is paid once for many glyphs.
+    static constexpr int kBatch = 64;
+    // Left without initial values: a run is made for every string and most of its queue is never used.
+    struct Queued {
+        int x, y, areaX, areaY, areaW, areaH;
+    };
+    void flush();
+
     Context& ctx_;
     const Image& mask_;
     bool direct_ = false;
     Context::DirectMask state_;
+    // The clip as (x, y) of fill sees it: before the context's shift.
+    long long reachLeft_ = 0, reachTop_ = 0, reachRight_ = 0, reachBottom_ = 0;
     RectI dirty_;
+    std::array<Queued, kBatch> queue_;
+    int pending_ = 0;
 };
 
 } // namespace kel::raster

@@ -804,3 +804,64 @@ TEST(Text, ClippedPiecesPaintExactlyTheWholeText) {
         EXPECT_EQ(differing, 0);
     }
 }
+
+// Layouts are kept between calls: every call, the first or a repeated one, draws, returns and reports exactly
+// what a Font that has never drawn before does for it.
+TEST(Text, KeptLayoutsDrawAsFreshOnes) {
+    std::string longText;
+    while (longText.size() <= 1200)
+        longText += "Wählen Sie Ihr Gerät. ";
+    const float nan = std::nanf("");
+    struct Case {
+        std::string text;
+        float x, y, size, scale;
+        bool hinted;
+    } cases[] = {
+        {"Move each knob, fader and pad once.", 3.3f, 20, 12, 1, true},
+        {"Move each knob, fader and pad once.", 3.3f, 20, 12, 1, true},
+        {"Move each knob, fader and pad once.", 3.55f, 20, 12, 1, true},
+        {"Move each knob, fader and pad once.", 3.3f, 20.6f, 12, 1, true},
+        {"Move each knob, fader and pad once.", 3.3f, 20, 16, 1, true},
+        {"Move each knob, fader and pad once.", 3.3f, 20, 12, 1, false},
+        // The same device pixel size and pen start at another scale: the same glyphs, another advance.
+        {"Move each knob, fader and pad once.", 1.65f, 10, 6, 2, true},
+        {"Επιλέξτε συσκευή · Изберете устройство", 7, 30, 13.5f, 1.25f, true},
+        {"A\nBC 12 345,67", 2, 14, 11, 1, true},
+        {longText, -200.5f, 40, 12, 1, true},
+        {"Move each knob", nan, 20, 12, 1, true},
+    };
+    Font kept(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
+    ProbeLog log;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "pass " << pass << ": " << c.text.substr(0, 20) << " at " << c.x << ", " << c.y
+                         << " size " << c.size << " scale " << c.scale);
+            setFontHinting(c.hinted);
+            Font fresh(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
+            Surface a(c.scale), b(c.scale);
+            log.records.clear();
+            float fromKept = kept.drawText(a.canvas, c.text, c.x, c.y, c.size, 0xffe8e6dfu);
+            float fromFresh = fresh.drawText(b.canvas, c.text, c.x, c.y, c.size, 0xffe8e6dfu);
+            EXPECT_EQ(fromKept, fromFresh);
+            a.ctx.end();
+            b.ctx.end();
+            auto pa = a.image.pixels();
+            auto pb = b.image.pixels();
+            int differing = 0;
+            for (int y = 0; y < pa.height; ++y)
+                differing += std::memcmp(pa.data + y * pa.stride, pb.data + y * pb.stride,
+                                         std::size_t(pa.width) * 4) != 0;
+            EXPECT_EQ(differing, 0);
+            ASSERT_EQ(log.records.size() % 2, 0u);
+            if (log.records.size() == 2) {
+                const TextProbe &k = log.records[0], &f = log.records[1];
+                EXPECT_EQ(k.x, f.x);
+                EXPECT_EQ(k.y, f.y);
+                EXPECT_EQ(k.w, f.w);
+                EXPECT_EQ(k.h, f.h);
+            }
+            EXPECT_EQ(log.records.empty(), std::isnan(c.x));
+        }
+    setFontHinting(true);
+}
