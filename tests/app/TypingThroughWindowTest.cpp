@@ -7,6 +7,7 @@
 #include "draw/Font.h"
 #include "draw/Zoom.h"
 #include "platform/host/FakeHost.h"
+#include "tests/support/FakeScreen.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
 #include "ui/Window.h"
@@ -30,12 +31,7 @@ constexpr std::uint16_t kKeyA = 0, kKeyB = 11, kKeyC = 8, kSpace = 49, kReturn =
 class TypingThroughWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("KEL_ZOOM", "auto", 1); // the machine's stored zoom level stays out
-        fake = std::make_shared<host::FakeHost>();
-        fake->screenList[0].frame = {0, 0, 2560, 1600};
-        fake->screenList[0].visibleFrame = {0, 0, 2560, 1600};
-        host::install(fake);
-        kel::zoom::setSetting(0, false);
+        fake = kel::test::installFakeScreen();
 
         auto content = std::make_unique<kel::Group>();
         content->framed = false;

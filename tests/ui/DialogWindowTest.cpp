@@ -7,6 +7,7 @@
 #include "draw/Font.h"
 #include "draw/Zoom.h"
 #include "platform/host/FakeHost.h"
+#include "tests/support/FakeScreen.h"
 #include "ui/Button.h"
 #include "ui/Group.h"
 #include "ui/Label.h"
@@ -40,14 +41,7 @@ std::unique_ptr<Root> parentRoot(int& clicks) {
 class DialogWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("KEL_ZOOM", "auto", 1);
-        for (const char* name : {"KEL_GUI_WORKAREA", "KEL_GUI_MONITORS", "KEL_GUI_POINTER"})
-            unsetenv(name);
-        fake = std::make_shared<host::FakeHost>();
-        fake->screenList[0].frame = {0, 0, 2560, 1600};
-        fake->screenList[0].visibleFrame = {0, 0, 2560, 1600};
-        host::install(fake);
-        zoom::setSetting(0, false);
+        fake = kel::test::installFakeScreen();
         parent = openParent("parent");
         parentId = fake->lastWindowId();
     }

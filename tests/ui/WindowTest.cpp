@@ -7,6 +7,7 @@
 #include "draw/Zoom.h"
 #include "platform/host/FakeHost.h"
 #include "platform/mac/Mac.h"
+#include "tests/support/FakeScreen.h"
 #include "tests/support/SampleTree.h"
 
 #include <gtest/gtest.h>
@@ -96,16 +97,7 @@ public:
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("KEL_ZOOM", "auto", 1);
-        for (const char* name : {"KEL_GUI_WORKAREA", "KEL_GUI_MONITORS", "KEL_GUI_POINTER", "KEL_GUI_TIMING"})
-            unsetenv(name);
-        fake = std::make_shared<host::FakeHost>();
-        fake->screenList[0].frame = {0, 0, 2560, 1600};
-        fake->screenList[0].visibleFrame = {0, 0, 2560, 1600};
-        host::install(fake);
-        zoom::setSetting(0, false);
-    }
+    void SetUp() override { fake = kel::test::installFakeScreen(); }
     void TearDown() override {
         windows.clear();
         host::install(nullptr);
