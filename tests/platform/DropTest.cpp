@@ -76,12 +76,10 @@ TEST(FileDragSource, CannotStartAndNeverCallsDone) {
 }
 
 // Plays the window: accepts the offered type it wants and keeps what was dropped.
-class DropTest : public kel::test::FakeSurfaceTest {
+class DropTest : public kel::test::OneSurfaceTest {
 protected:
     void SetUp() override {
-        FakeSurfaceTest::SetUp();
-        surface = &open();
-        id = fake->lastWindowId();
+        OneSurfaceTest::SetUp();
         surface->onEvent([this](const kel::nw::Event& e) {
             events.push_back(e);
             if (e.kind == Kind::DragOver) {
@@ -110,8 +108,6 @@ protected:
         e.y = y;
         return e;
     }
-    kel::nw::Surface* surface = nullptr;
-    uint32_t id = 0;
     bool accept = true;
     std::vector<std::string> offered;
     std::vector<std::string> dropped;

@@ -56,6 +56,23 @@ protected:
     std::vector<nw::Event> events;
 };
 
+// One main surface opened for the test; run() feeds it records and gives what it delivered.
+class OneSurfaceTest : public FakeSurfaceTest {
+protected:
+    void SetUp() override {
+        FakeSurfaceTest::SetUp();
+        surface = &open();
+        id = fake->lastWindowId();
+    }
+    std::vector<nw::Event> run(std::vector<host::InputEvent> records) {
+        events.clear();
+        feed(*surface, id, std::move(records));
+        return events;
+    }
+    nw::Surface* surface = nullptr;
+    uint32_t id = 0;
+};
+
 inline host::InputEvent record(host::InputType type) {
     host::InputEvent e;
     e.type = type;

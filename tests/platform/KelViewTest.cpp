@@ -15,21 +15,7 @@ using kel::test::key;
 using kel::test::record;
 using kel::test::typed;
 
-class KelViewTest : public kel::test::FakeSurfaceTest {
-protected:
-    void SetUp() override {
-        FakeSurfaceTest::SetUp();
-        surface = &open();
-        id = fake->lastWindowId();
-    }
-    std::vector<kel::nw::Event> run(std::vector<host::InputEvent> records) {
-        events.clear();
-        feed(*surface, id, std::move(records));
-        return events;
-    }
-    kel::nw::Surface* surface = nullptr;
-    uint32_t id = 0;
-};
+using KelViewTest = kel::test::OneSurfaceTest;
 
 TEST(KeyTables, VirtualCodesGiveTheNamedKeys) {
     struct Case {

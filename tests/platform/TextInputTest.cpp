@@ -10,18 +10,8 @@ using kel::nw::Kind;
 using kel::test::key;
 using kel::test::record;
 
-class TextInputTest : public kel::test::FakeSurfaceTest {
+class TextInputTest : public kel::test::OneSurfaceTest {
 protected:
-    void SetUp() override {
-        FakeSurfaceTest::SetUp();
-        surface = &open();
-        id = fake->lastWindowId();
-    }
-    std::vector<kel::nw::Event> run(std::vector<host::InputEvent> records) {
-        events.clear();
-        feed(*surface, id, std::move(records));
-        return events;
-    }
     static host::InputEvent keyWith(uint16_t code, const char* chars, std::vector<TextOp> ops) {
         auto e = key(InputType::KeyDown, code, chars);
         e.textOps = std::move(ops);
@@ -38,8 +28,6 @@ protected:
         e.selectedLength = op.selectedLength;
         return e;
     }
-    kel::nw::Surface* surface = nullptr;
-    uint32_t id = 0;
 };
 
 TEST_F(TextInputTest, DeadKeyCommitEndsTheCompositionBeforeItsText) {
