@@ -1,6 +1,6 @@
 #pragma once
 // What the Root hands to a widget's input handlers. The records live on the dispatching call's stack; a
-// widget must not keep references to them.
+// widget must not keep references to them. ui/Event.h follows one key press from SDL to these records.
 
 #include "ui/Event.h"
 

@@ -9,7 +9,7 @@
 //   [x] clipboard text; the application icon
 //   [x] an SDL2 implementation on a real display (X11, Wayland when chosen) and a fake one for tests
 //   [ ] menu bar, outgoing file drags, window aspect ratio, embedding, pinch gestures, backing scale above 1
-// Main thread only.
+// Main thread only. ui/Event.h follows one key press from SDL through InputEvent to a widget.
 
 #include <cstdint>
 #include <memory>

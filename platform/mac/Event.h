@@ -1,6 +1,7 @@
 #pragma once
 // One native event as the platform layer hands it to its window, with the native key numbering. Records are
-// built on the main thread and delivered synchronously to the surface's handler.
+// built on the main thread and delivered synchronously to the surface's handler. ui/Event.h follows one key
+// press from SDL through this record to a widget.
 
 #include <cstdint>
 #include <string>

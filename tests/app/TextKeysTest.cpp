@@ -1,14 +1,13 @@
-// Every key the program's code looks up with a literal through TR or keltr::tr must be in the wizard's text
-// table, or the text would show in English in every language. The keys are found in the sources themselves.
+// The program's TR and keltr::tr lookups and the wizard's text table must agree both ways: a key the code
+// looks up but the table lacks shows in English in every language, and a table row no code looks up is a dead
+// text that translators keep paying for. The keys are found in the sources themselves.
 #include "app/SpendeTexts.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,73 +23,148 @@ struct Use {
     std::string where; // file:line
 };
 
-bool isIdentifier(char c) {
+// What the scan needs of C++ source: names, string literals (escapes undone, adjacent ones joined), brackets
+// and commas. Comments and character literals are dropped.
+struct Token {
+    enum class Kind { Name, Literal, Open, Close, Comma, Other };
+    Kind kind;
+    std::string text;
+    std::size_t line;
+};
+
+bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
 }
 
-std::size_t skipBlanks(std::string_view s, std::size_t i) {
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-        ++i;
-    return i;
-}
-
-// One C++ string literal starting at s[i] (the opening quote), escapes undone; `i` ends after it.
-std::optional<std::string> literal(std::string_view s, std::size_t& i) {
-    if (i >= s.size() || s[i] != '"')
-        return std::nullopt;
+// Moves `i` past a quoted literal whose opening quote is s[i]; the bytes between the quotes, escapes undone.
+// A literal left open ends with its line, so a stray quote cannot swallow the code after it.
+std::string quoted(std::string_view s, std::size_t& i) {
+    const char quote = s[i];
     std::string out;
-    for (++i; i < s.size(); ++i) {
+    for (++i; i < s.size() && s[i] != quote && s[i] != '\n'; ++i) {
         char c = s[i];
-        if (c == '"') {
-            ++i;
-            return out;
-        }
         if (c == '\\' && i + 1 < s.size()) {
             c = s[++i];
-            switch (c) {
-            case 'n':
+            if (c == 'n')
                 c = '\n';
-                break;
-            case 't':
+            else if (c == 't')
                 c = '\t';
-                break;
-            default:
-                break; // \" \\ \' stand for themselves; the texts use no other escapes
-            }
+            // \" \\ \' stand for themselves; the texts use no other escapes
         }
         out.push_back(c);
     }
-    return std::nullopt;
+    if (i < s.size() && s[i] == quote)
+        ++i;
+    return out;
 }
 
-// The keys of the calls `TR("...")`, `tr("...")` and `tr(kel::Text("..."))` in one source text, adjacent
-// literals joined. Calls with a computed key are not seen.
-std::vector<Use> usesIn(std::string_view source, const std::string& file) {
-    std::vector<Use> uses;
-    for (std::size_t at = 0; at < source.size(); ++at) {
-        std::size_t name = 0;
-        if (source.compare(at, 2, "TR") == 0 || source.compare(at, 2, "tr") == 0)
-            name = 2;
-        if (name == 0 || (at > 0 && isIdentifier(source[at - 1])))
+// Moves `i` past the comment starting at s[i] when there is one.
+bool skipComment(std::string_view s, std::size_t& i, std::size_t& line) {
+    if (s.substr(i, 2) == "//") {
+        i = s.find('\n', i);
+        i = i == std::string_view::npos ? s.size() : i;
+        return true;
+    }
+    if (s.substr(i, 2) == "/*") {
+        const std::size_t end = s.find("*/", i + 2);
+        const std::size_t stop = end == std::string_view::npos ? s.size() : end + 2;
+        for (; i < stop; ++i)
+            line += s[i] == '\n' ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+// A name, keyword or number; a number may hold digit separators (1'000), which are not character literals.
+std::string name(std::string_view s, std::size_t& i) {
+    const bool number = std::isdigit(static_cast<unsigned char>(s[i]));
+    const std::size_t start = i;
+    while (i < s.size() && (isNameChar(s[i]) || (number && s[i] == '\'')))
+        ++i;
+    return std::string(s.substr(start, i - start));
+}
+
+Token::Kind punctuation(char c) {
+    switch (c) {
+    case '(':
+    case '[':
+    case '{':
+        return Token::Kind::Open;
+    case ')':
+    case ']':
+    case '}':
+        return Token::Kind::Close;
+    case ',':
+        return Token::Kind::Comma;
+    default:
+        return Token::Kind::Other;
+    }
+}
+
+std::vector<Token> tokens(std::string_view s) {
+    std::vector<Token> out;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < s.size();) {
+        const char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            line += c == '\n' ? 1 : 0;
+            ++i;
             continue;
-        std::size_t i = skipBlanks(source, at + name);
-        if (i >= source.size() || source[i] != '(')
-            continue;
-        i = skipBlanks(source, i + 1);
-        if (source.compare(i, 10, "kel::Text(") == 0)
-            i = skipBlanks(source, i + 10);
-        std::optional<std::string> key = literal(source, i);
-        if (!key)
-            continue;
-        for (i = skipBlanks(source, i); i < source.size() && source[i] == '"'; i = skipBlanks(source, i)) {
-            const std::optional<std::string> more = literal(source, i);
-            if (!more)
-                break;
-            *key += *more;
         }
-        const auto line =
-            1 + std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n');
-        uses.push_back({*key, file + ":" + std::to_string(line)});
+        if (skipComment(s, i, line))
+            continue;
+        if (c == '\'') {
+            quoted(s, i);
+            continue;
+        }
+        if (c == '"') {
+            const std::size_t at = line;
+            std::string value = quoted(s, i);
+            if (!out.empty() && out.back().kind == Token::Kind::Literal)
+                out.back().text += value;
+            else
+                out.push_back({Token::Kind::Literal, std::move(value), at});
+            continue;
+        }
+        if (isNameChar(c)) {
+            out.push_back({Token::Kind::Name, name(s, i), line});
+            continue;
+        }
+        out.push_back({punctuation(c), std::string(1, c), line});
+        ++i;
+    }
+    return out;
+}
+
+// The literals of a call's first argument, the key: `tr(last ? "Finish" : "Next step")` looks up two keys,
+// and `tr(kel::Text("..."))` one. Later arguments fill placeholders and are never translated.
+void keysOfCall(const std::vector<Token>& all, std::size_t open, const std::string& file,
+                std::vector<Use>& uses) {
+    int depth = 0;
+    for (std::size_t i = open + 1; i < all.size(); ++i) {
+        const Token& t = all[i];
+        const bool argumentEnds =
+            depth == 0 && (t.kind == Token::Kind::Close || t.kind == Token::Kind::Comma);
+        if (argumentEnds)
+            return;
+        if (t.kind == Token::Kind::Open)
+            ++depth;
+        else if (t.kind == Token::Kind::Close)
+            --depth;
+        else if (t.kind == Token::Kind::Literal)
+            uses.push_back({t.text, file + ":" + std::to_string(t.line)});
+    }
+}
+
+// Every key looked up by a call of TR or tr in one source text. A key held in a variable is not seen.
+std::vector<Use> usesIn(std::string_view source, const std::string& file) {
+    const std::vector<Token> all = tokens(source);
+    std::vector<Use> uses;
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        const bool call = all[i].kind == Token::Kind::Name && (all[i].text == "tr" || all[i].text == "TR") &&
+                          all[i + 1].kind == Token::Kind::Open && all[i + 1].text == "(";
+        if (call)
+            keysOfCall(all, i + 1, file, uses);
     }
     return uses;
 }
@@ -113,16 +187,40 @@ std::vector<Use> usesInTheProgram() {
     return uses;
 }
 
-TEST(TextKeys, TheScannerFindsEveryFormOfCall) {
-    const std::string source = "x = TR(\"A {0}\", n); y = keltr::tr(\"B\");\n"
-                               "z = keltr::tr(kel::Text(\"C \"\n    \"D\"), a);\n"
-                               "w = TR (\"E \\\"q\\\" \\\\\");\n"
-                               "not = STR(\"F\") + attr(\"G\") + tr(key) + TR(k, \"H\");\n";
-    std::vector<std::string> keys;
-    for (const Use& use : usesIn(source, "f.cpp"))
-        keys.push_back(use.key + "@" + use.where);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"A {0}@f.cpp:1", "B@f.cpp:1", "C D@f.cpp:2", "E \"q\" \\@f.cpp:4"}));
+TEST(TextKeys, TheScannerFindsEveryKeyOfEveryCall) {
+    struct Case {
+        const char* what;
+        std::string source;
+        std::vector<std::string> expected; // key@file:line
+    };
+    const Case cases[] = {
+        {"each form of call",
+         "x = TR(\"A {0}\", n); y = keltr::tr(\"B\");\n"
+         "z = keltr::tr(kel::Text(\"C \"\n    \"D\"), a);\n"
+         "w = TR (\"E \\\"q\\\" \\\\\");\n",
+         {"A {0}@f.cpp:1", "B@f.cpp:1", "C D@f.cpp:2", "E \"q\" \\@f.cpp:4"}},
+        {"both keys of a conditional",
+         "label = keltr::tr(last ? \"Finish\"\n                        : \"Next step\");\n",
+         {"Finish@f.cpp:1", "Next step@f.cpp:2"}},
+        {"brackets and commas inside the key argument",
+         "tr(pick(a, b[1]) ? kel::Text(\"X\") : kel::Text{\"Y\"}, \"value\");\n",
+         {"X@f.cpp:1", "Y@f.cpp:1"}},
+        {"brackets in character literals, numbers with separators, a stray quote",
+         "n = 1'000; tr(c == ')' ? \"L\" : \"M\"); tr(c == '\\'' ? \"N\" : \"O\");\n"
+         "#error the table's end\ntr(\"Q\");\n",
+         {"L@f.cpp:1", "M@f.cpp:1", "N@f.cpp:1", "O@f.cpp:1", "Q@f.cpp:3"}},
+        {"no call: other names, computed keys, placeholder values, comments and texts",
+         "STR(\"F\") + attr(\"G\") + tr(key) + TR(k, \"H\") + TR(\"K {0}\", f(\"v\"));\n"
+         "// tr(\"I\")\n/* TR(\"J\")\n */ s = \"tr(\\\"P\\\")\";\n",
+         {"K {0}@f.cpp:1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> keys;
+        for (const Use& use : usesIn(c.source, "f.cpp"))
+            keys.push_back(use.key + "@" + use.where);
+        EXPECT_EQ(keys, c.expected);
+    }
 }
 
 TEST(TextKeys, EveryKeyTheCodeLooksUpIsInTheTable) {
@@ -132,6 +230,15 @@ TEST(TextKeys, EveryKeyTheCodeLooksUpIsInTheTable) {
     for (const Use& use : uses)
         EXPECT_TRUE(table.contains(use.key))
             << use.where << ": \"" << use.key << "\" is not in the text table";
+}
+
+TEST(TextKeys, EveryKeyInTheTableIsLookedUpByTheCode) {
+    std::set<std::string> used;
+    for (const Use& use : usesInTheProgram())
+        used.insert(use.key);
+    for (const char* key : kelspendetexte::keys)
+        EXPECT_TRUE(used.contains(key))
+            << "\"" << key << "\" is in the text table, but no TR or tr call of the program looks it up";
 }
 
 } // namespace
