@@ -351,6 +351,37 @@ TEST_F(DialogWindowTest, AHeldReturnThatOpensAnAlertDoesNotAnswerIt) {
     EXPECT_EQ(parentClicks, 1);
 }
 
+TEST_F(DialogWindowTest, ClosingTheLaterOfTwoModalAlertsGivesTheKeyboardToTheEarlierOne) {
+    struct Case {
+        const char* name;
+        std::function<void(DialogWindow& later, std::uint32_t laterId)> close;
+    } const cases[] = {
+        {"Escape in the later alert",
+         [this](DialogWindow&, std::uint32_t laterId) { key(laterId, kEscape, "\x1b"); }},
+        {"the program closes it", [](DialogWindow& later, std::uint32_t) { later.close(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        auto earlier = alert(twoButtons(), "Earlier");
+        const std::uint32_t earlierId = dialogId;
+        auto later = alert(twoButtons(), "Later");
+        const std::uint32_t laterId = dialogId;
+        ASSERT_TRUE(earlier && later);
+        ASSERT_EQ(fake->focusedWindow(), laterId);
+        c.close(*later, laterId);
+        parent->pump();
+        EXPECT_FALSE(later->isOpen());
+        EXPECT_EQ(fake->focusedWindow(), earlierId) << "the parent is still blocked by the earlier alert";
+        EXPECT_TRUE(parent->inputBlocked());
+        key(earlierId, kReturn, "\r");
+        parent->pump();
+        EXPECT_FALSE(earlier->isOpen());
+        EXPECT_EQ(results.back(), 1) << "the earlier alert answers Return";
+        EXPECT_EQ(fake->focusedWindow(), parentId);
+    }
+}
+
 TEST_F(DialogWindowTest, DialogPanelsKeepTheirSizeUtilityPanelsResize) {
     struct Case {
         const char* name;
