@@ -8,6 +8,7 @@ namespace {
 constexpr std::uint32_t kWell = 0xff0c1210;
 constexpr std::uint32_t kMark = 0xff7dffa8;
 constexpr float kLabelSize = 14;
+constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
 
 Check::Check(std::string label, bool on, std::function<void(bool)> onChange)
@@ -43,7 +44,7 @@ void Check::paint(kel::Canvas& canvas, const kel::Theme& theme) {
 }
 
 bool Check::onPointer(const kel::PointerEvent& e) {
-    if (e.action != kel::PointerAction::Press)
+    if (e.action != kel::PointerAction::Press || e.button != kPrimaryButton)
         return false;
     toggle();
     return true;
@@ -52,7 +53,9 @@ bool Check::onPointer(const kel::PointerEvent& e) {
 bool Check::onKey(const kel::KeyEvent& e) {
     if (e.key != kel::Key::Enter && e.key != kel::Key::Space)
         return false;
-    toggle();
+    // A held key toggles once: repeats would flicker the box and leave it in a state nobody chose.
+    if (!e.repeat)
+        toggle();
     return true;
 }
 

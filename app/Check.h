@@ -1,6 +1,6 @@
 #pragma once
-// kelspende::ui::Check: a check box with its label, toggled by a press, Enter or Space. A double click
-// toggles once: its second press is not taken. Main thread.
+// kelspende::ui::Check: a check box with its label, toggled by a primary press, Enter or Space. A double
+// click toggles once (its second press is not taken), and so does a held key. Main thread.
 
 #include "ui/Widget.h"
 

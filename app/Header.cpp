@@ -25,6 +25,7 @@ constexpr const char* kTitle = "Kelvara CONTROLLER DONATION";
 constexpr float kTitleX = 72.0f, kTitleSize = 17.0f, kTitleTracking = 4.0f;
 constexpr float kLinkSize = 14.0f, kLinkGap = 10.0f;
 constexpr float kLogoMaxHeight = 34.0f, kLogoRightMargin = 16.0f;
+constexpr std::int32_t kPrimaryButton = 0;
 
 bool inside(const kel::Rect& r, float x, float y) {
     return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
@@ -85,8 +86,9 @@ void Header::paint(kel::Canvas& canvas, const kel::Theme& theme) {
 }
 
 bool Header::onPointer(const kel::PointerEvent& e) {
-    // Only the first press of a double click opens the site: one click, one browser page.
-    if (e.action != kel::PointerAction::Press)
+    // Only the first press of a double click opens the site: one click, one browser page. Other buttons than
+    // the primary one are left to whatever context handling is around.
+    if (e.action != kel::PointerAction::Press || e.button != kPrimaryButton)
         return false;
     if (!inside(linkRect, e.x, e.y))
         return false;
@@ -97,7 +99,9 @@ bool Header::onPointer(const kel::PointerEvent& e) {
 bool Header::onKey(const kel::KeyEvent& e) {
     if (e.key != kel::Key::Enter && e.key != kel::Key::Space)
         return false;
-    openWebsite();
+    // A held key opens one page, not one per repeat.
+    if (!e.repeat)
+        openWebsite();
     return true;
 }
 
@@ -107,7 +111,7 @@ kel::AccessInfo Header::access() const {
     info.role = kel::AccessRole::Button;
     info.name = text;
     info.value = text;
-    info.actions.push_back({"press", [] { openWebsite(); }});
+    info.actions.push_back(guardedAction("press", [] { openWebsite(); }));
     return info;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // kelspende::ui::Header: the wizard's top band with the product mark, the spaced title, the maker's logo and
-// the link to the maker's website. Main thread.
+// the link to the maker's website, opened by a primary press on it or by Enter or Space (once per keystroke).
+// Main thread.
 
 #include "ui/Widget.h"
 

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint32_t kChosenCell = 0xff2c3a33;
 constexpr std::uint32_t kUnderline = 0xff7dffa8;
 constexpr float kLabelSize = 14;
+constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
 
 Segmented::Segmented() {
@@ -51,7 +52,7 @@ void Segmented::paint(kel::Canvas& canvas, const kel::Theme& theme) {
 }
 
 bool Segmented::onPointer(const kel::PointerEvent& e) {
-    if (e.action != kel::PointerAction::Press || options.empty())
+    if (e.action != kel::PointerAction::Press || e.button != kPrimaryButton || options.empty())
         return false;
     const float n = static_cast<float>(options.size());
     const float at = std::trunc(e.x / (bounds.w / n));

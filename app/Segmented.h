@@ -1,6 +1,6 @@
 #pragma once
-// kelspende::ui::Segmented: a row of cells of which one is chosen (the send page's Readable/JSON switch).
-// Main thread.
+// kelspende::ui::Segmented: a row of cells of which one is chosen (the send page's Readable/JSON switch) by
+// a primary press or the arrow keys. Main thread.
 
 #include "ui/Widget.h"
 

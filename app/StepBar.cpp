@@ -10,6 +10,7 @@ namespace kelspende::ui {
 namespace {
 
 constexpr float kLabelSize = 14.0f;
+constexpr std::int32_t kPrimaryButton = 0;
 
 } // namespace
 
@@ -55,6 +56,8 @@ void StepBar::paint(kel::Canvas& canvas, const kel::Theme& theme) {
 
 bool StepBar::onPointer(const kel::PointerEvent& e) {
     if (e.action != kel::PointerAction::Press && e.action != kel::PointerAction::DoublePress)
+        return false;
+    if (e.button != kPrimaryButton)
         return false;
     if (labels.empty() || !(bounds.w > 0))
         return false;

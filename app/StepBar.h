@@ -1,6 +1,6 @@
 #pragma once
-// kelspende::ui::StepBar: the wizard's numbered page tabs. Only tabs left of the current one can be picked;
-// the owner moves `current`. Main thread.
+// kelspende::ui::StepBar: the wizard's numbered page tabs. Only tabs left of the current one can be picked,
+// by a primary press; the owner moves `current`. Main thread.
 
 #include "ui/Widget.h"
 

@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint32_t kButtonFace = 0xff2c3a33;
 constexpr std::uint32_t kWell = 0xff0c1210;
 constexpr float kValueSize = 15;
+constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
 
 Stepper::Stepper() {
@@ -53,6 +54,8 @@ void Stepper::paint(kel::Canvas& canvas, const kel::Theme& theme) {
 bool Stepper::onPointer(const kel::PointerEvent& e) {
     // The second press of a quick pair arrives as a double press; it is a click like any other.
     if (e.action != kel::PointerAction::Press && e.action != kel::PointerAction::DoublePress)
+        return false;
+    if (e.button != kPrimaryButton)
         return false;
     const float h = bounds.h;
     if (e.x < h)

@@ -1,6 +1,7 @@
 #pragma once
 // kelspende::ui::Stepper: minus button, value well, plus button; sets how many controls a capture step
-// expects. Every press counts, the second of a quick pair too. Main thread.
+// expects. Every primary press counts, the second of a quick pair too; held arrow keys keep stepping. Main
+// thread.
 
 #include "ui/Widget.h"
 

@@ -64,7 +64,10 @@ bool Button::onKey(const KeyEvent& e) {
         return false;
     if (!acceptsInput(*this))
         return false;
-    fire();
+    // One keystroke, one click: a held key must not run through every page or answer the alert it opened.
+    // The repeats are still ours, so they reach no other handler.
+    if (!e.repeat)
+        fire();
     return true;
 }
 
@@ -72,11 +75,12 @@ AccessInfo Button::access() const {
     AccessInfo info;
     info.role = AccessRole::Button;
     info.name = label;
-    // A copy of the action: the description may outlive the button.
-    info.actions.push_back({"press", [action = onClick] {
-                                if (action)
-                                    action();
-                            }});
+    // The click runs from a copy: the description may be used from outside any Root entry point, where the
+    // action could destroy the button while it runs.
+    info.actions.push_back(guardedAction("press", [this] {
+        if (const auto action = onClick)
+            action();
+    }));
     return info;
 }
 

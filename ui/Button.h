@@ -1,6 +1,7 @@
 #pragma once
 // kel::Button: a push button that fires when a primary press is released inside it, or on Enter or Space
-// while it has the focus. A hidden or disabled button ignores every key and pointer event. Main thread.
+// while it has the focus, once per keystroke however long the key is held. A hidden or disabled button
+// ignores every key and pointer event and its "press" action. Main thread.
 
 #include "base/Text.h"
 #include "ui/Widget.h"

@@ -56,7 +56,13 @@ void deliver(detail::ParamCore& core) {
     if ((bits & Param::kGestureBegun) != 0)
         callEach(copyOf(core, core.gestureListeners), true);
     if ((bits & Param::kValueChanged) != 0) {
-        const float v = core.value.load();
+        float v = 0;
+        {
+            // The parameter's own reading, which a subclass may shape; it cannot unbind meanwhile.
+            std::lock_guard lock(core.ownerMutex);
+            if (core.owner != nullptr)
+                v = core.owner->value();
+        }
         callEach(copyOf(core, core.valueListeners), v);
     }
     if ((bits & Param::kGestureEnded) != 0)
@@ -72,11 +78,20 @@ std::int32_t& Param::HostScope::depth() {
 
 Param::Param(ParamList& list, float initial) : hub_(list.hub_), core_(std::make_shared<detail::ParamCore>()) {
     core_->value.store(initial);
+    core_->owner = this;
     std::lock_guard lock(hub_->mutex);
     hub_->params.push_back(core_);
 }
 
 Param::~Param() {
+    unbind();
+}
+
+void Param::unbind() {
+    {
+        std::lock_guard lock(core_->ownerMutex);
+        core_->owner = nullptr;
+    }
     {
         std::lock_guard lock(hub_->mutex);
         std::erase(hub_->params, core_);

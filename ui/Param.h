@@ -14,6 +14,8 @@
 
 namespace kel {
 
+class Param;
+
 namespace detail {
 
 // One listener; `live` is cleared under `call`, so once removal returns the listener is never called again.
@@ -26,6 +28,8 @@ template <class Arg> struct ParamListener {
 
 // What a parameter shares with delivery; outlives the parameter while a delivery holds it.
 struct ParamCore {
+    std::mutex ownerMutex;        // held while delivery reads the owner's value and while the owner unbinds
+    const Param* owner = nullptr; // null once the parameter has unbound
     std::atomic<float> value{0};
     std::atomic<std::uint32_t> pendingUi{0}; // 1 value changed, 2 gesture begun, 4 gesture ended
     std::mutex mutex;                        // guards the two listener lists
@@ -62,6 +66,7 @@ public:
     Param(const Param&) = delete;
     Param& operator=(const Param&) = delete;
 
+    // What delivery hands to the value listeners, read once per delivery on the user-interface thread.
     virtual float value() const;
     // Any thread: records the change for the next delivery.
     void setValue(float v);
@@ -77,6 +82,12 @@ public:
     // User-interface thread: delivers this parameter's pending notifications, in the order gesture begun,
     // value, gesture ended.
     void flushUi();
+
+protected:
+    // Leaves the hub and silences every listener; the destructor does it too. A subclass whose value() reads
+    // its own members, and that may be destroyed while another thread delivers, calls it first in its own
+    // destructor. Calling it again does nothing.
+    void unbind();
 
 private:
     void mark(std::uint32_t bits);

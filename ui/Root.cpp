@@ -248,8 +248,14 @@ Rect Root::focusRingRect(const Widget& w) const {
 
 // --- input method ---
 
+// A focus widget hidden or disabled since it took the focus gets no composed text, as it gets no keys. An
+// open popup does not stop a composition that is under way.
+bool Root::imeTarget() const {
+    return focus_ != nullptr && acceptsInput(*focus_) && focus_->wantsIme();
+}
+
 bool Root::imeState(ImeState& out) const {
-    if (focus_ == nullptr || popup_ || !focus_->wantsIme())
+    if (popup_ || !imeTarget())
         return false;
     const ImeInfo info = focus_->imeInfo();
     Point o;
@@ -269,7 +275,7 @@ bool Root::imeState(ImeState& out) const {
 bool Root::softKeyboardState(ImeState& out) const {
     if (imeState(out))
         return true;
-    if (focus_ == nullptr || popup_ || !focus_->wantsSoftKeyboard())
+    if (focus_ == nullptr || popup_ || !acceptsInput(*focus_) || !focus_->wantsSoftKeyboard())
         return false;
     out.inputKind = focus_->imeInfo().inputKind;
     return true;
@@ -277,13 +283,13 @@ bool Root::softKeyboardState(ImeState& out) const {
 
 void Root::imePreedit(const std::string& text, int a, int b) {
     EntryScope scope(*this);
-    if (focus_ != nullptr && focus_->wantsIme())
+    if (imeTarget())
         focus_->imePreedit(text, a, b);
 }
 
 void Root::imeDeleteSurrounding(unsigned before, unsigned after) {
     EntryScope scope(*this);
-    if (focus_ != nullptr && focus_->wantsIme())
+    if (imeTarget())
         focus_->imeDeleteSurrounding(before, after);
 }
 

@@ -194,6 +194,8 @@ private:
     Rect wholeBaseRect(const Size& s) const;
     void invalidateWhole(const Size& s);
     void dropFocus();
+    // The focus widget takes input-method text: it wants it and takes input.
+    bool imeTarget() const;
 
     // Input
     // The grip takes the event (a press in its corner, and everything while it is dragged).

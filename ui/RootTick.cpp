@@ -121,6 +121,13 @@ void Root::updateTooltipHover(Widget* w, Point p) {
             markDirty(detail::grown(after, kTooltipMargin), nullptr);
         }
     }
+    // A finger has no hover: what it dragged over must not show a tooltip once it lifts. The long press
+    // arms its own tooltip after its pointer actions.
+    if (pointerFromTouch_) {
+        tooltipWidget_ = nullptr;
+        hideTooltipIfVisible();
+        return;
+    }
     if (w == tooltipDismissed_)
         return;
     tooltipDismissed_ = nullptr;

@@ -132,6 +132,17 @@ bool isShowing(const Widget& w) {
     return true;
 }
 
+AccessAction Widget::guardedAction(Text actionName, std::function<void()> act) const {
+    if (!life_)
+        life_ = std::make_shared<const Widget*>(this);
+    return AccessAction{std::move(actionName),
+                        [life = std::weak_ptr<const Widget*>(life_), act = std::move(act)] {
+                            const auto alive = life.lock();
+                            if (alive && acceptsInput(**alive) && act)
+                                act();
+                        }};
+}
+
 bool acceptsInput(const Widget& w) {
     for (const Widget* a = &w; a != nullptr; a = a->parent())
         if (!a->visible || !a->enabled)

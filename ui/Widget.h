@@ -137,6 +137,11 @@ public:
     template <class F> void forEachChild(F&& f) const { eachChild(*this, f); }
     bool hasChild(const Widget* w) const;
 
+protected:
+    // An accessible action that runs `act` only while this widget exists and takes input (visible and enabled
+    // with all its ancestors) at the moment it is invoked: a description may be kept and used later.
+    AccessAction guardedAction(Text actionName, std::function<void()> act) const;
+
 private:
     friend class Root; // sets and clears the top widget's `root`
 
@@ -161,6 +166,8 @@ private:
     Root* root_ = nullptr;
     std::vector<std::unique_ptr<Widget>> children_;
     std::uint64_t childListVersion_ = 0;
+    // Made by the first guarded action; the actions hold it weakly, so they know when the widget is gone.
+    mutable std::shared_ptr<const Widget*> life_;
 };
 
 // w's bounds moved into the coordinates of its tree's top widget.

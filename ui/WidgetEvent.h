@@ -59,7 +59,9 @@ struct KeyEvent {
     Key key = Key::None;
     std::uint32_t character = 0; // code point for Character and Shortcut, 0 otherwise
     bool shift = false, alt = false, ctrl = false;
-    bool repeat = false; // repeated by a held key: a button ignores it, text input keeps it
+    // Repeated by a held key. Enter and Space on a button, check box or link ignore it (one keystroke, one
+    // press); arrow keys and typed text repeat.
+    bool repeat = false;
 };
 
 // The widget key of a window key: Space and Escape trade numbers, the function keys and Insert move up by

@@ -256,8 +256,8 @@ void Window::Intern::retire(Window& owner) {
     if (parent != nullptr) {
         auto& siblings = parent->d->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner), siblings.end());
-        if ((refocusParent || focused) && parent->d->open && !parent->d->closing && parent->d->surface)
-            parent->d->surface->takeFocus();
+        if (refocusParent || focused)
+            parent->d->takeKeyboard();
         parent = nullptr;
     }
     if (open && surface)
@@ -407,8 +407,8 @@ void Window::closeNative() {
         d->parent = nullptr;
         auto& list = parent->d->children;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if ((d->refocusParent || d->focused) && parent->d->open && !parent->d->closing && parent->d->surface)
-            parent->d->surface->takeFocus();
+        if (d->refocusParent || d->focused)
+            parent->d->takeKeyboard();
     }
     if (d->open && d->surface) {
         d->surface->unrealize();

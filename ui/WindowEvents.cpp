@@ -100,6 +100,18 @@ Window* Window::Intern::modalChild() const {
     return nullptr;
 }
 
+void Window::Intern::takeKeyboard() {
+    if (!open || closing || !surface)
+        return;
+    // The latest one is on top: with two alerts open, closing the second leaves the first to answer.
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Window* child = *it; child->d->open && child->d->modal) {
+            child->d->takeKeyboard();
+            return;
+        }
+    surface->takeFocus();
+}
+
 bool Window::Intern::blocked(const nw::Event& e) {
     Window* child = modalChild();
     if (child == nullptr)

@@ -81,6 +81,8 @@ struct Window::Intern {
     void handleDrop(const nw::Event& e);
     void handleExpose(const nw::Event& e);
     Window* modalChild() const;
+    // Gives this open window the keyboard, or hands it on to the latest modal child that still blocks it.
+    void takeKeyboard();
     // Drops the adopted dialogs that are no longer open; they may take their windows with them.
     void dropFinishedDialogs();
     // What the destructor of a busy Window does at once; the rest waits for the end of the pump.

@@ -27,12 +27,12 @@ TEST(Check, TogglesOnPressEnterAndSpaceButOnceForADoubleClick) {
     EXPECT_TRUE(check.onPointer(pointerAt(PointerAction::Press, 5, 5)));
     EXPECT_FALSE(check.onPointer(pointerAt(PointerAction::Release, 5, 5)));
     EXPECT_FALSE(check.onPointer(pointerAt(PointerAction::DoublePress, 5, 5)));
-    EXPECT_TRUE(check.onPointer(pointerAt(PointerAction::Press, 5, 5, 1))); // any button
+    EXPECT_FALSE(check.onPointer(pointerAt(PointerAction::Press, 5, 5, 1))); // the primary button only
     EXPECT_TRUE(check.onKey(keyOf(Key::Space)));
     EXPECT_TRUE(check.onKey(keyOf(Key::Enter)));
     EXPECT_FALSE(check.onKey(keyOf(Key::Left)));
-    EXPECT_EQ(told, (std::vector<bool>{true, false, true, false}));
-    EXPECT_FALSE(check.on);
+    EXPECT_EQ(told, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(check.on);
 }
 
 TEST(Check, DrawsTheMarkOnlyWhenOnAndReportsAToggle) {

@@ -115,7 +115,8 @@ TEST_F(HeaderTest, PressesOnTheLinkOrLogoOpenTheWebsite) {
         {"link text", pointer(r.x + 20, 28), true},
         {"logo", pointer(900 - 16 - 20, 28), true},
         {"left edge", pointer(r.x, 0), true},
-        {"secondary button", pointer(r.x + 20, 50, kel::PointerAction::Press, 1), true},
+        {"secondary button", pointer(r.x + 20, 50, kel::PointerAction::Press, 1), false},
+        {"middle button", pointer(r.x + 20, 50, kel::PointerAction::Press, 2), false},
         {"just left", pointer(r.x - 0.5f, 28), false},
         {"right margin", pointer(900 - 16, 28), false},
         {"below", pointer(r.x + 20, 56), false},
@@ -138,6 +139,8 @@ TEST_F(HeaderTest, EnterSpaceAndThePressActionOpenTheWebsite) {
     for (kel::Key k : {kel::Key::Enter, kel::Key::Space}) {
         kel::KeyEvent e;
         e.key = k;
+        EXPECT_TRUE(header.onKey(e));
+        e.repeat = true; // the key held: still the header's, but no further page
         EXPECT_TRUE(header.onKey(e));
     }
     for (kel::Key k : {kel::Key::Escape, kel::Key::Character, kel::Key::Right}) {

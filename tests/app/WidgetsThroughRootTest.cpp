@@ -4,14 +4,25 @@
 #include "app/Act.h"
 #include "app/Check.h"
 #include "app/DeviceList.h"
+#include "app/Header.h"
 #include "app/Input.h"
+#include "app/Segmented.h"
+#include "app/StepBar.h"
 #include "app/Stepper.h"
 #include "app/TextPane.h"
 #include "tests/app/RootedWidget.h"
+#include "tests/app/WidgetCanvas.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -20,6 +31,119 @@ using kel::EventKey;
 using kel::EventType;
 using kelspende::test::RootedWidget;
 using namespace kelspende::ui;
+
+// The number of lines in a file, 0 when it does not exist.
+int linesIn(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    int n = 0;
+    for (std::string line; std::getline(in, line);)
+        ++n;
+    return n;
+}
+
+struct Bound : kel::Bindable {};
+
+// Each of the wizard's clickable controls, pressed where a primary click acts: another button neither acts
+// nor takes the press, so a secondary press is left to the context handling around it. The header's link
+// goes to a stand-in opener that writes a line per address.
+TEST(WidgetsThroughRoot, OnlyThePrimaryButtonActs) {
+    const kel::test::TempFolder folder{"primary"};
+    ASSERT_FALSE(folder.path().empty());
+    const std::filesystem::path opened = folder.path() / "opened";
+    {
+        const std::filesystem::path opener = folder.path() / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    }
+    const kel::test::ScopedEnv path{"PATH", folder.path().c_str()};
+
+    int acts = 0;
+    struct Case {
+        const char* name;
+        kel::Rect bounds;
+        kel::Point at; // local
+        std::function<std::unique_ptr<kel::Widget>(int& acts)> make;
+        std::function<int(int acts)> count; // how many times it acted
+    };
+    const auto counted = [](int n) { return n; };
+    const Case cases[] = {
+        {"action button",
+         {684, 536, 200, 40},
+         {100, 20},
+         [](int& n) { return std::make_unique<Act>("Skip this step", [&n] { ++n; }); },
+         counted},
+        {"check box",
+         {16, 582, 640, 30},
+         {10, 15},
+         [](int& n) { return std::make_unique<Check>("I agree", false, [&n](bool) { ++n; }); },
+         counted},
+        {"stepper",
+         {352, 190, 150, 38},
+         {140, 19},
+         [](int& n) {
+             auto s = std::make_unique<Stepper>();
+             s->onChange = [&n](int) { ++n; };
+             return s;
+         },
+         counted},
+        {"segmented switch",
+         {16, 106, 300, 36},
+         {225, 18},
+         [](int& n) {
+             auto s = std::make_unique<Segmented>();
+             s->options = {"Readable", "JSON"};
+             s->onChange = [&n](int) { ++n; };
+             return s;
+         },
+         counted},
+        {"step bar",
+         {0, 58, 900, 36},
+         {150, 18},
+         [](int& n) {
+             auto s = std::make_unique<StepBar>();
+             s->labels = {"Device", "Capture", "Send"};
+             s->current = 2;
+             s->onPick = [&n](std::int32_t) { ++n; };
+             return s;
+         },
+         counted},
+        {"header link",
+         {0, 0, 900, 56},
+         {900 - 16 - 20, 28},
+         [](int&) {
+             auto h = std::make_unique<Header>();
+             h->bounds = {0, 0, 900, 56};
+             kelspende::test::WidgetCanvas frame(900, 56);
+             frame.paint(*h); // the link is placed by painting
+             return h;
+         },
+         [&opened](int) { return linesIn(opened); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        acts = 0;
+        Bound bound;
+        int offered = 0;
+        auto made = c.make(acts);
+        made->bindings = {&bound};
+        RootedWidget<kel::Widget> rooted(std::move(made), c.bounds);
+        rooted.root->content()->onBindingContext = [&](kel::Widget& w, kel::Bindable&) {
+            offered += &w == &rooted.widget() ? 1 : 100;
+            return true;
+        };
+        const int before = c.count(acts);
+        rooted.click(c.at.x, c.at.y, 1);
+        EXPECT_EQ(offered, 1) << "a secondary press is left to the context handling";
+        rooted.click(c.at.x, c.at.y, 2);
+        EXPECT_EQ(c.count(acts), before);
+        rooted.click(c.at.x, c.at.y, 0);
+        // The opener runs on its own: wait for its line.
+        for (int i = 0; i < 6000 && c.count(acts) == before; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(c.count(acts), before + 1) << "the primary button acts there";
+        EXPECT_EQ(offered, 1);
+    }
+}
 
 TEST(WidgetsThroughRoot, ARightClickOnAnActionButtonDoesNothing) {
     int fired = 0;

@@ -10,6 +10,7 @@ deadline, never for a fixed time.
 """
 
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -30,6 +31,7 @@ BRIGHT = 0x7DFFA8
 WELL = 0x0C1210
 
 # Centres of the wizard's controls at scale 1, in window pixels.
+NAME_FIELD = (665, 150)
 CONSENT = (27, 597)
 START = (784, 596)
 BACK = (91, 556)
@@ -149,6 +151,13 @@ class Wizard:
 
     def key(self, *names):
         run(["xdotool", "key", "--window", self.window] + list(names))
+
+    def hold(self, name, seconds=1.5):
+        """Holds a key down, so that the server repeats it, then lets go. The events go to the window with the
+        keyboard (the pointer rests on it after a click): keys sent to a window directly are never repeated."""
+        run(["xdotool", "keydown", name])
+        time.sleep(seconds)
+        run(["xdotool", "keyup", name])
 
     def screen(self):
         # A window that is not mapped yet cannot be dumped.
@@ -285,9 +294,14 @@ def capture_case():
         w.close()
 
 
-def space_after_start_case():
+def keyboard_case():
+    """Space and Return after Start change nothing; a held key types on in a text field but presses a button
+    once: a held Space on "Skip this step" skips one step, not every step up to the send page."""
     w = Wizard(["hardware Kelvara K61: Port 1"])
     try:
+        # The letters a held key types in the name field show in the report: they prove the server repeats.
+        w.click(NAME_FIELD)
+        w.hold("x")
         w.click(CONSENT)
         wait_for("the Start button to be enabled", lambda: w.pixel((700, 613)) == BRIGHT)
         w.key("Tab")
@@ -300,6 +314,29 @@ def space_after_start_case():
         w.send("b0 11 01")
         w.wait_chips(2)
         check(w.on_capture_page(), "still on the capture page")
+
+        title = (16, 106, 868, 26)
+        before = w.region(title)
+        w.click(SKIP)
+        wait_for("the faders step", lambda: w.region(title) != before)
+        before = w.region(title)
+        w.hold("space")
+        wait_for("the pads step", lambda: w.region(title) != before)
+        # A pad's chip shows only on the pads step, and only once the held key's events are behind the program.
+        w.send("99 24 64")
+        w.wait_chips(1)
+        for _ in range(3):
+            w.next_step()
+        wait_for("the send page", w.on_send_page)
+        w.click(COPY)
+        report = wait_for("the report on the clipboard", clipboard)
+        device = re.search(r"^Device: (.*)$", report, re.M)
+        check(device is not None and re.fullmatch(r"Kelvara K61x{2,}", device.group(1)),
+              "the held letter was repeated into the name: %r" % report[:200])
+        expected_text, _ = oracle(["device " + device.group(1), "b0 10 01", "b0 11 01", "skip", "skip",
+                                   "99 24 64", "next", "next", "next"])
+        report = re.sub(r"^Date: .*$", "Date: DATE", report, count=1, flags=re.M)
+        check(report.encode() == expected_text, "one step skipped per keystroke: %r" % report)
     finally:
         w.close()
 
@@ -414,7 +451,7 @@ def pictures_case():
 
 CASES = {
     "capture": capture_case,
-    "space-after-start": space_after_start_case,
+    "keyboard": keyboard_case,
     "hot-plug": hot_plug_case,
     "unknown-argument": unknown_argument_case,
     "no-display": no_display_case,

@@ -149,19 +149,50 @@ TEST(Button, PaintsItsStatesInTheThemeColours) {
 
 TEST(Button, DescribesItselfWithItsLabel) {
     int fired = 0;
-    auto info = [&] {
-        Button button("Copy text", [&] { ++fired; });
-        EXPECT_EQ(button.tooltip(), "Copy text");
-        EXPECT_EQ(button.name, "Copy text");
-        EXPECT_TRUE(button.focusable);
-        return button.accessInfo();
-    }();
+    Button button("Copy text", [&] { ++fired; });
+    EXPECT_EQ(button.tooltip(), "Copy text");
+    EXPECT_EQ(button.name, "Copy text");
+    EXPECT_TRUE(button.focusable);
+    const kel::AccessInfo info = button.accessInfo();
     EXPECT_EQ(info.role, kel::AccessRole::Button);
     EXPECT_EQ(info.name, kel::Text("Copy text"));
     ASSERT_EQ(info.actions.size(), 1u);
     EXPECT_EQ(info.actions[0].name, kel::Text("press"));
-    info.actions[0].invoke(); // the description outlives the button
+    info.actions[0].invoke();
     EXPECT_EQ(fired, 1);
+}
+
+// A description is a value an assistive client may keep: its "press" acts only while the button would take a
+// click itself, and does nothing once the button is gone.
+TEST(Button, ThePressActionActsOnlyWhileTheButtonTakesInput) {
+    struct Case {
+        const char* name;
+        std::function<void(kel::Widget& page, std::unique_ptr<kel::Root>& root, Button& button)> change;
+        int fired;
+    } const cases[] = {
+        {"shown and enabled", [](kel::Widget&, std::unique_ptr<kel::Root>&, Button&) {}, 1},
+        {"hidden", [](kel::Widget&, std::unique_ptr<kel::Root>&, Button& b) { b.visible = false; }, 0},
+        {"disabled", [](kel::Widget&, std::unique_ptr<kel::Root>&, Button& b) { b.enabled = false; }, 0},
+        {"in a hidden page",
+         [](kel::Widget& page, std::unique_ptr<kel::Root>&, Button&) { page.visible = false; }, 0},
+        {"in a disabled page",
+         [](kel::Widget& page, std::unique_ptr<kel::Root>&, Button&) { page.enabled = false; }, 0},
+        {"gone with its tree", [](kel::Widget&, std::unique_ptr<kel::Root>& root, Button&) { root.reset(); },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int fired = 0;
+        auto page = std::make_unique<kel::test::Probe>("page", kel::Rect{0, 0, 900, 660});
+        Button& button = page->addChild(std::make_unique<Button>("Send", [&] { ++fired; }));
+        kel::Widget& pageRef = *page;
+        auto root = kel::test::makeRoot(std::move(page));
+        const kel::AccessInfo info = button.accessInfo();
+        ASSERT_EQ(info.actions.size(), 1u);
+        c.change(pageRef, root, button);
+        info.actions[0].invoke();
+        EXPECT_EQ(fired, c.fired);
+    }
 }
 
 } // namespace

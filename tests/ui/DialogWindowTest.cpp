@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,13 +27,13 @@ namespace {
 using namespace kel;
 using host::InputType;
 
-constexpr std::uint16_t kReturn = 36, kEscape = 53;
+constexpr std::uint16_t kReturn = 36, kEscape = 53, kTab = 48;
 
-// The parent's content: one button that counts its clicks, at (100, 100) and 200 x 40.
-std::unique_ptr<Root> parentRoot(int& clicks) {
+// The parent's content: one button at (100, 100) and 200 x 40.
+std::unique_ptr<Root> parentRoot(std::function<void()> onClick) {
     auto content = std::make_unique<Group>();
     content->framed = false;
-    auto& button = content->addChild(std::make_unique<Button>(Text("Parent"), [&clicks] { ++clicks; }));
+    auto& button = content->addChild(std::make_unique<Button>(Text("Parent"), std::move(onClick)));
     button.bounds = {100, 100, 200, 40};
     auto theme = std::make_unique<Theme>(alertTheme());
     return std::make_unique<Root>(std::move(content), Size{900, 660}, std::move(theme), 1, 1);
@@ -53,7 +54,11 @@ protected:
     }
 
     std::unique_ptr<Window> openParent(const char* title) {
-        auto w = std::make_unique<Window>(parentRoot(parentClicks));
+        auto w = std::make_unique<Window>(parentRoot([this] {
+            ++parentClicks;
+            if (parentAction)
+                parentAction();
+        }));
         w->setHiDpi(1);
         EXPECT_TRUE(w->openStandalone(Text(title)));
         w->show();
@@ -85,14 +90,18 @@ protected:
         push(window, InputType::MouseUp, r.x + r.w / 2, r.y + r.h / 2);
     }
     void key(std::uint32_t window, std::uint16_t code, const std::string& chars) {
-        for (const InputType type : {InputType::KeyDown, InputType::KeyUp}) {
-            host::InputEvent e;
-            e.type = type;
-            e.window = window;
-            e.keyCode = code;
-            e.charactersIgnoringModifiers = chars;
-            fake->push(e);
-        }
+        keyEvent(window, InputType::KeyDown, code, chars);
+        keyEvent(window, InputType::KeyUp, code, chars);
+    }
+    void keyEvent(std::uint32_t window, InputType type, std::uint16_t code, const std::string& chars,
+                  bool repeat = false) {
+        host::InputEvent e;
+        e.type = type;
+        e.window = window;
+        e.keyCode = code;
+        e.charactersIgnoringModifiers = chars;
+        e.repeat = repeat;
+        fake->push(e);
     }
     static std::vector<Button*> buttonsOf(const DialogWindow& d) {
         std::vector<Button*> out;
@@ -113,6 +122,7 @@ protected:
     std::unique_ptr<Window> parent, other;
     std::uint32_t parentId = 0, dialogId = 0;
     int parentClicks = 0;
+    std::function<void()> parentAction; // run by the parent's button after counting the click
     std::vector<int> results;
 };
 
@@ -314,6 +324,62 @@ TEST_F(DialogWindowTest, AModalAlertBlocksItsParentTakesTheFocusAndHandsItBack) 
     click(parentId, {100, 100, 200, 40});
     parent->pump();
     EXPECT_EQ(parentClicks, 1);
+}
+
+// The first Return presses the parent's button, which opens the alert; the key's repeats then go to the
+// alert, which has the keyboard, and must not answer it.
+TEST_F(DialogWindowTest, AHeldReturnThatOpensAnAlertDoesNotAnswerIt) {
+    std::shared_ptr<DialogWindow> dialog;
+    parentAction = [&] {
+        if (!dialog)
+            dialog = alert(twoButtons());
+    };
+    key(parentId, kTab, "\t");
+    keyEvent(parentId, InputType::KeyDown, kReturn, "\r");
+    parent->pump();
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(fake->focusedWindow(), dialogId);
+    for (int i = 0; i < 12; ++i)
+        keyEvent(dialogId, InputType::KeyDown, kReturn, "\r", true);
+    keyEvent(dialogId, InputType::KeyUp, kReturn, "\r");
+    parent->pump();
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(dialog->isOpen());
+    key(dialogId, kReturn, "\r"); // a new keystroke answers
+    parent->pump();
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_EQ(parentClicks, 1);
+}
+
+TEST_F(DialogWindowTest, ClosingTheLaterOfTwoModalAlertsGivesTheKeyboardToTheEarlierOne) {
+    struct Case {
+        const char* name;
+        std::function<void(DialogWindow& later, std::uint32_t laterId)> close;
+    } const cases[] = {
+        {"Escape in the later alert",
+         [this](DialogWindow&, std::uint32_t laterId) { key(laterId, kEscape, "\x1b"); }},
+        {"the program closes it", [](DialogWindow& later, std::uint32_t) { later.close(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        auto earlier = alert(twoButtons(), "Earlier");
+        const std::uint32_t earlierId = dialogId;
+        auto later = alert(twoButtons(), "Later");
+        const std::uint32_t laterId = dialogId;
+        ASSERT_TRUE(earlier && later);
+        ASSERT_EQ(fake->focusedWindow(), laterId);
+        c.close(*later, laterId);
+        parent->pump();
+        EXPECT_FALSE(later->isOpen());
+        EXPECT_EQ(fake->focusedWindow(), earlierId) << "the parent is still blocked by the earlier alert";
+        EXPECT_TRUE(parent->inputBlocked());
+        key(earlierId, kReturn, "\r");
+        parent->pump();
+        EXPECT_FALSE(earlier->isOpen());
+        EXPECT_EQ(results.back(), 1) << "the earlier alert answers Return";
+        EXPECT_EQ(fake->focusedWindow(), parentId);
+    }
 }
 
 TEST_F(DialogWindowTest, DialogPanelsKeepTheirSizeUtilityPanelsResize) {

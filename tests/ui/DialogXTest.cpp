@@ -2,8 +2,8 @@
 // centred over its parent and on top of it, marked transient and modal for it, fixed in size, with the
 // keyboard; a press on the parent reaches nothing there and brings the alert back on top; the alert answers
 // by a click, Return and Escape, closes from its own button handler and hands the keyboard back to its
-// parent. Input comes from xdotool (XTEST), the picture of the screen from xwd. Set KEL_DIALOG_TEST_SHOTS to
-// a folder to keep the pictures.
+// parent, or to the earlier of two alerts. Input comes from xdotool (XTEST), the picture of the screen from
+// xwd. Set KEL_DIALOG_TEST_SHOTS to a folder to keep the pictures.
 
 #include "ui/DialogWindow.h"
 
@@ -368,6 +368,32 @@ TEST_F(DialogX, AlertAnswersByClickReturnAndEscapeAndHandsTheKeyboardBack) {
     const Geometry p = geometry(parentId);
     clickAt(p.x + 200, p.y + 120);
     EXPECT_TRUE(pumpUntil([&] { return parentClicks == 1; }));
+}
+
+TEST_F(DialogX, ClosingTheLaterOfTwoAlertsGivesTheKeyboardToTheEarlierOne) {
+    openParent(1);
+    std::vector<int> got;
+    const auto answer = [&got](int r) { got.push_back(r); };
+    auto earlier = DialogWindow::alert(*parent, Text("kel earlier alert"), Text("The first question."),
+                                       {{Text("OK"), 1, true, true}}, answer);
+    auto later = DialogWindow::alert(*parent, Text("kel later alert"), Text("The second question."),
+                                     {{Text("OK"), 2, true, true}}, answer);
+    ASSERT_TRUE(earlier && later);
+    std::string earlierId, laterId;
+    ASSERT_TRUE(pumpUntil([&] {
+        earlierId = xid("kel earlier alert");
+        laterId = xid("kel later alert");
+        return !earlierId.empty() && !laterId.empty();
+    }));
+    ASSERT_TRUE(pumpUntil([&] { return focused() == laterId; }));
+    tool({"xdotool", "key", "Escape"});
+    ASSERT_TRUE(pumpUntil([&] { return !got.empty(); }));
+    EXPECT_EQ(got, std::vector<int>{2});
+    EXPECT_TRUE(pumpUntil([&] { return focused() == earlierId; })) << "not the parent: it is still blocked";
+    tool({"xdotool", "key", "Return"});
+    EXPECT_TRUE(pumpUntil([&] { return got.size() == 2; })) << "the earlier alert answers the keyboard";
+    EXPECT_EQ(got.back(), 1);
+    EXPECT_TRUE(pumpUntil([&] { return focused() == parentId; }));
 }
 
 } // namespace

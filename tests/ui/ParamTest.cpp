@@ -47,6 +47,25 @@ TEST(Param, ChangesBetweenTicksArriveOnceWithTheValueAtDelivery) {
     EXPECT_TRUE(heard.empty());
 }
 
+// A parameter that shows its stored value in other units, as a host's parameter may.
+class Percent : public Param {
+public:
+    using Param::Param;
+    ~Percent() override { unbind(); }
+    float value() const override { return Param::value() * 100; }
+};
+
+TEST(Param, ListenersHearTheParametersOwnReadingOfItsValue) {
+    ParamList list;
+    Percent p(list, 0);
+    std::vector<float> heard;
+    p.addValueListener([&](float v) { heard.push_back(v); });
+    p.setValue(0.25f);
+    p.setValue(0.5f);
+    tickingRoot()->tick(0);
+    EXPECT_EQ(heard, std::vector<float>{50.0f});
+}
+
 TEST(Param, DeliveryRunsOnTheTickingThreadInsideAHostScope) {
     ParamList list;
     Param p(list, 0);
@@ -179,7 +198,8 @@ TEST(ParamThreads, ChangesFromFourThreadsArriveOncePerTickAndTheLastOneArrives) 
 }
 
 // Listeners are removed and parameters destroyed on other threads while the main thread delivers: once
-// removal returns, the listener is never called.
+// removal returns, the listener is never called. The parameters read their value through their own override,
+// which delivery may be calling while one is destroyed.
 TEST(ParamThreads, ListenersRemovedOnAnotherThreadAreNeverCalledAfterwards) {
     constexpr int kRounds = 300;
     ParamList list;
@@ -192,7 +212,7 @@ TEST(ParamThreads, ListenersRemovedOnAnotherThreadAreNeverCalledAfterwards) {
             root->tick(now += 16);
     });
     for (int i = 0; i < kRounds; ++i) {
-        auto p = std::make_unique<Param>(list, 0);
+        auto p = std::make_unique<Percent>(list, 0);
         auto removed = std::make_shared<std::atomic<bool>>(false);
         const Param::ListenerId id = p->addValueListener([removed, &lateCalls](float) {
             if (removed->load())

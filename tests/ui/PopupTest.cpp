@@ -325,10 +325,17 @@ TEST(PopupMenu, ATallMenuScrollsToItsLastRowByKeys) {
 
 TEST(PopupMenu, ASubmenuOfALevelThatIsNotOpenStaysClosed) {
     Popup p(cascade(), nullptr);
-    p.openSub(2, 0);
-    p.openSub(1, 2);
+    // A level beyond the open ones reads as the deepest open level, where row 1 is "Recent": it must not
+    // open from a level that has no rows on screen.
+    p.openSub(1, 1);
     EXPECT_TRUE(p.openPath.empty());
+    EXPECT_EQ(p.panels.size(), 1u);
     p.openSub(0, 1);
+    ASSERT_EQ(p.openPath, std::vector<int>{1});
+    // Row 2 of the open "Recent" is "More"; asked for at level 2, which is not open, it stays closed.
+    p.openSub(2, 2);
+    EXPECT_EQ(p.openPath, std::vector<int>{1});
+    EXPECT_EQ(p.panels.size(), 2u);
     p.openSub(1, 2);
     EXPECT_EQ(p.openPath, (std::vector<int>{1, 2}));
     // Closing from a level and reopening a sibling drops what hung below.

@@ -365,6 +365,38 @@ TEST(Root, AnOpenPopupHidesTheImeStateButPreeditStillArrives) {
     EXPECT_EQ(f.field->preedits.size(), 1u) << "preedit only reaches a widget that wants the input method";
 }
 
+TEST(Root, AFocusFieldHiddenOrDisabledSinceGetsNoInputMethodText) {
+    struct Case {
+        const char* name;
+        std::function<void(Form&)> shut;
+    } const cases[] = {
+        {"hidden", [](Form& f) { f.field->visible = false; }},
+        {"disabled", [](Form& f) { f.field->enabled = false; }},
+        {"in a hidden panel", [](Form& f) { f.panel->visible = false; }},
+        {"in a disabled panel", [](Form& f) { f.panel->enabled = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form f;
+        f.field->ime = true;
+        f.field->softKeyboard = true;
+        f.root->setFocus(f.field);
+        f.root->imePreedit("k", 1, 1);
+        f.root->imeDeleteSurrounding(1, 0);
+        ASSERT_EQ(f.field->preedits.size(), 1u);
+        ASSERT_EQ(f.field->surroundingDeletes, 1);
+        c.shut(f);
+        ASSERT_EQ(f.root->focus(), f.field) << "still the focus widget";
+        f.root->imePreedit("ka", 2, 2);
+        f.root->imeDeleteSurrounding(1, 0);
+        EXPECT_EQ(f.field->preedits.size(), 1u);
+        EXPECT_EQ(f.field->surroundingDeletes, 1);
+        View::ImeState out;
+        EXPECT_FALSE(f.root->imeState(out)) << "no caret for the input method to follow";
+        EXPECT_FALSE(f.root->softKeyboardState(out));
+    }
+}
+
 TEST(Root, AccessWalkSkipsHiddenSubtreesAndVisitsThePopupLast) {
     Form f;
     f.label->visible = false;

@@ -1,6 +1,7 @@
 #include "InputWidgets.h"
 
 #include "draw/Motion.h"
+#include "ui/Button.h"
 #include "ui/Popup.h"
 #include "ui/RectMath.h"
 
@@ -289,11 +290,16 @@ TEST(RootDrop, DroppedTextFocusesItsFieldFirst) {
 
 // --- tick ---
 
-TEST(RootTick, AHeldReturnPressesAFocusedButtonOnce) {
+TEST(RootTick, AHeldReturnOrSpacePressesAFocusedButtonOnce) {
     for (EventKey held : {EventKey::Enter, EventKey::Space}) {
         SCOPED_TRACE(int(held));
+        Log log;
         auto top = std::make_unique<Recorder>("top");
-        PushButton& again = top->addChild(std::make_unique<PushButton>("again", Rect{100, 100, 120, 30}));
+        top->log = &log;
+        top->takesKeys = true;
+        int clicks = 0;
+        Button& again = top->addChild(std::make_unique<Button>(Text("Again"), [&clicks] { ++clicks; }));
+        again.bounds = {100, 100, 120, 30};
         Driver d(std::move(top));
         d.root->setFocus(&again);
         d.key(held);
@@ -301,9 +307,10 @@ TEST(RootTick, AHeldReturnPressesAFocusedButtonOnce) {
             d.wait(33);
             d.key(held, false, true);
         }
-        EXPECT_EQ(again.clicks, 1);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(log.empty()) << "the repeats are the button's own: none reaches its parent";
         d.key(held); // let go and press again
-        EXPECT_EQ(again.clicks, 2);
+        EXPECT_EQ(clicks, 2);
     }
 }
 

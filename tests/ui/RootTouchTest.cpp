@@ -342,3 +342,17 @@ TEST(RootTouch, ALongPressShowsTheTooltipAtOnceAndLiftingHidesIt) {
     run(p, {end(105, 105)});
     EXPECT_FALSE(p.d.root->tooltipVisible());
 }
+
+TEST(RootTouch, AFingerDraggedOntoAWidgetShowsNoTooltipThereButThePointerStillDoes) {
+    Touchpad p;
+    p.card->tip = "Card";
+    p.button->tip = "Button";
+    run(p, {begin(105, 105), move(700, 150), wait(700)});
+    EXPECT_FALSE(p.d.root->tooltipVisible()) << "a finger resting on the card is no hover";
+    run(p, {end(700, 150), wait(700)});
+    EXPECT_FALSE(p.d.root->tooltipVisible()) << "nor is the place the finger left";
+    p.d.move(705, 150);
+    p.d.wait(700);
+    EXPECT_TRUE(p.d.root->tooltipVisible());
+    EXPECT_EQ(p.d.root->tooltipText(), "Card");
+}

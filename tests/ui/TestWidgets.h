@@ -53,6 +53,7 @@ public:
     bool softKeyboard = false;
     ImeInfo imeData;
     std::vector<std::string> preedits;
+    int surroundingDeletes = 0;
 
     void layout() override { ++layouts; }
     void tick(double dt) override {
@@ -81,6 +82,7 @@ public:
     bool wantsSoftKeyboard() const override { return softKeyboard; }
     ImeInfo imeInfo() const override { return imeData; }
     void imePreedit(const std::string& text, int, int) override { preedits.push_back(text); }
+    void imeDeleteSurrounding(unsigned, unsigned) override { ++surroundingDeletes; }
     AccessInfo access() const override { return info; }
 };
 
