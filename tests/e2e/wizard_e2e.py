@@ -419,29 +419,35 @@ def device_hold_case():
 
 
 def twin_devices_case():
-    """Two sources with one name are two rows: the second opens the second. The hint band picks nothing."""
+    """Two sources with one name are two rows: the second opens the second, and the report names the device
+    plainly. A click on the hint band picks nothing."""
     w = Wizard(["hardware Twin: Port 1", "hardware Twin: Port 1", "virtual Bus A", "virtual Bus B",
                 "virtual Bus C"])
     try:
         wait_for("the hint band", lambda: w.pixel(HINT_BAND_END) == HINT)
-        check(w.chosen_row(4) == 0, "the first source is chosen at first")
+        check(w.chosen_row(4) == 0, "the first source alone is chosen at first")
         w.click(row_point(1))
         wait_for("the second row chosen", lambda: w.chosen_row(4) == 1)
         w.shot("device-page-two-same-named-sources.png")
-        w.start_capture()
-        w.send("1: b0 01 01", "2: b0 02 01")
-        w.wait_chips(1)
-        w.send("1: b0 03 01", "2: b0 04 01")
-        w.wait_chips(2)
-        check(w.chips() == 2, "only the second source counts")
-        w.click(BACK)
-        wait_for("the device page", lambda: not w.on_capture_page())
         # The band lies over the fifth row; scrolled up, that row shows whether the click chose it.
         before = w.region(LIST)
         w.click(HINT_BAND)
         run(["xdotool", "mousemove", "--window", w.window, "216", "160", "click", "5"])
         wait_for("the list to scroll", lambda: w.region(LIST) != before)
         check(w.chosen_row(5, scroll=26) == 1, "the click on the band chose nothing")
+        w.start_capture()
+        w.send("1: b0 01 01", "2: b0 02 01", "1: b0 03 01", "2: b0 04 01")
+        w.wait_chips(2)
+        for _ in range(5):
+            w.next_step()
+        wait_for("the send page", w.on_send_page)
+        w.click(SAVE)
+        names = wait_for("both saved files", w.saved)
+        with open(os.path.join(w.out, names[1]), "rb") as f:
+            report = f.read().decode()
+        check("Device: Twin\n" in report, "the plain name is proposed: " + report)
+        # Packets of the first source, had they counted, would show here or in a later step.
+        check("Knobs ch1 cc: 2 4\n" in report and "Faders ch1" not in report, "only the second counted: " + report)
     finally:
         w.close()
 
