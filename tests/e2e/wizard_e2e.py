@@ -11,6 +11,7 @@ deadline, never for a fixed time.
 """
 
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -248,7 +249,8 @@ class Wizard:
         self.packets.close()
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(5)
+            self.process.wait(DEADLINE)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def oracle(moves):
@@ -464,6 +466,7 @@ def no_display_case():
     # A MIDI script that is a folder: said once, before the window is even tried.
     env["KEL_MIDI_SCRIPT"] = env["HOME"]
     done = run([PROGRAM], env=env, timeout=30)
+    shutil.rmtree(env["HOME"], ignore_errors=True)
     check(done.returncode == 1, "exit code %d" % done.returncode)
     check("kel-controller-spende: no display\n" in done.stderr, "message %r" % done.stderr)
     script = "kel-controller-spende: MIDI script %s cannot be used: it is a folder\n" % env["HOME"]
