@@ -16,26 +16,30 @@ std::vector<MidiDevice> offeredDevices(std::vector<MidiDevice> devices) {
     return devices;
 }
 
-bool isListed(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+std::string rowLabel(const DeviceKey& key) {
+    if (key.occurrence < 2)
+        return key.name;
+    return key.name + " (" + std::to_string(key.occurrence) + ")";
 }
 
-std::optional<std::string> automaticChoice(const ListState& state) {
-    if (state.names.empty())
+bool isListed(const std::vector<MidiDevice>& devices, const DeviceKey& key) {
+    return std::any_of(devices.begin(), devices.end(), [&](const MidiDevice& d) { return d.key() == key; });
+}
+
+std::optional<DeviceKey> automaticChoice(const ListState& state) {
+    if (state.devices.empty())
         return std::nullopt;
-    const std::string& first = state.names.front();
-    const bool firstIsHardware = !state.hardware.empty() && state.hardware.front();
-    const auto row = std::find(state.names.begin(), state.names.end(), state.selection);
-    if (state.selection.empty() || row == state.names.end()) {
-        if (first == state.lastAutoDevice)
+    const MidiDevice& first = state.devices.front();
+    const auto row = std::find_if(state.devices.begin(), state.devices.end(),
+                                  [&](const MidiDevice& d) { return d.key() == state.selection; });
+    if (state.selection.name.empty() || row == state.devices.end()) {
+        if (first.key() == state.lastAutoDevice)
             return std::nullopt;
-        return first;
+        return first.key();
     }
-    const size_t index = static_cast<size_t>(row - state.names.begin());
-    const bool selectionIsHardware = index < state.hardware.size() && state.hardware[index];
     const bool automatic = state.selection == state.lastAutoDevice;
-    if (automatic && !selectionIsHardware && firstIsHardware && first != state.selection)
-        return first;
+    if (automatic && !row->hardware && first.hardware && first.key() != state.selection)
+        return first.key();
     return std::nullopt;
 }
 

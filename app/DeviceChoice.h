@@ -1,6 +1,6 @@
 #pragma once
 // The device page's choice rules as plain functions: the device name proposed for a source, which sources
-// are offered, and which one is chosen automatically when the list changes. Main thread.
+// are offered, how a row reads, and which one is chosen automatically when the list changes. Main thread.
 
 #include "session/MidiPort.h"
 
@@ -20,20 +20,22 @@ std::string proposeName(const std::string& sourceName);
 // The sources to offer, in order: every one but those without a name, which could never be opened by name.
 std::vector<MidiDevice> offeredDevices(std::vector<MidiDevice> devices);
 
+// How a device reads in the list: its name, and from the second source of one name on " (2)", " (3)", ...
+std::string rowLabel(const DeviceKey& key);
+
 // What the device list shows and what the wizard remembers about its own earlier choice.
 struct ListState {
-    std::vector<std::string> names;
-    std::vector<bool> hardware;
-    std::string selection;      // the list's chosen name; one that is not listed counts as none
-    std::string lastAutoDevice; // the name the wizard last chose by itself
+    std::vector<MidiDevice> devices;
+    DeviceKey selection;      // the list's chosen device; one that is not listed counts as none
+    DeviceKey lastAutoDevice; // the device the wizard last chose by itself
 };
 
-// The name to choose by itself, if any: the first listed device when nothing (listed) is chosen and it is
+// The device to choose by itself, if any: the first listed device when nothing (listed) is chosen and it is
 // not the one chosen by itself before; or a hardware device at the top of the list in place of an automatic
 // choice that is no hardware device (a controller plugged in after a software source was chosen).
-std::optional<std::string> automaticChoice(const ListState& state);
+std::optional<DeviceKey> automaticChoice(const ListState& state);
 
-// True when name is one of names, byte for byte.
-bool isListed(const std::vector<std::string>& names, const std::string& name);
+// True when a listed device has this key.
+bool isListed(const std::vector<MidiDevice>& devices, const DeviceKey& key);
 
 } // namespace kelspende::ui

@@ -1,5 +1,6 @@
 #include "app/DeviceList.h"
 
+#include "app/DeviceChoice.h"
 #include "app/Words.h"
 #include "draw/Font.h"
 
@@ -11,7 +12,9 @@ namespace kelspende::ui {
 namespace {
 constexpr std::uint32_t kChosenRow = 0xff2c3a33;
 constexpr std::uint32_t kHintBand = 0xff1c2622;
+constexpr std::uint32_t kGoneInk = 0xff8e8b83;
 constexpr float kNameSize = 14, kHintSize = 13, kTextLeft = 16;
+constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
 
 DeviceList::DeviceList() {
@@ -20,9 +23,13 @@ DeviceList::DeviceList() {
 
 DeviceList::~DeviceList() = default;
 
+std::size_t DeviceList::rowCount() const {
+    return rows.size() + (showsGoneRow() ? 1 : 0);
+}
+
 float DeviceList::maxScroll() const {
-    const float rows = static_cast<float>(names.size()) * kRowHeight;
-    return std::max(0.0f, rows + (hint.empty() ? 0.0f : kHintRoom) - bounds.h);
+    const float height = static_cast<float>(rowCount()) * kRowHeight;
+    return std::max(0.0f, height + (hint.empty() ? 0.0f : kHintRoom) - bounds.h);
 }
 
 void DeviceList::clampScroll() {
@@ -32,26 +39,52 @@ void DeviceList::clampScroll() {
         scroll = std::min(scroll, maxScroll());
 }
 
-void DeviceList::choose(const std::string& name) {
-    selected = name;
+void DeviceList::choose(const DeviceKey& key) {
+    selected = key;
+    selectedGone = false;
     if (onChoose)
-        onChoose(name);
+        onChoose(key);
     repaint({0, 0, bounds.w, bounds.h});
 }
 
 void DeviceList::chooseRow(std::size_t row) {
     // A copy: the callback may replace the list.
-    const std::string name = names[row];
-    choose(name);
+    const DeviceKey key = rows[row].key();
+    choose(key);
 }
 
-void DeviceList::setItems(std::vector<std::string> newNames, std::vector<bool> newHardware) {
-    names = std::move(newNames);
-    hardware = std::move(newHardware);
-    if (std::find(names.begin(), names.end(), selected) == names.end())
-        selected.clear();
+void DeviceList::setItems(std::vector<MidiDevice> newRows) {
+    rows = std::move(newRows);
+    if (!selectedGone && !isListed(rows, selected))
+        selected = {};
     clampScroll();
     repaint({0, 0, bounds.w, bounds.h});
+}
+
+void DeviceList::setSelectedGone(bool gone) {
+    if (selectedGone == gone)
+        return;
+    selectedGone = gone;
+    clampScroll();
+    repaint({0, 0, bounds.w, bounds.h});
+}
+
+void DeviceList::paintRow(kel::Canvas& canvas, const kel::Theme& theme, std::size_t index,
+                          const DeviceKey& key, std::uint32_t ink, bool chosen) {
+    const float w = bounds.w, h = bounds.h;
+    const float t = static_cast<float>(index) * kRowHeight - scroll;
+    if (t > h || t + kRowHeight < 0)
+        return;
+    kel::raster::Context& ctx = canvas.current();
+    const float ox = canvas.originX, oy = canvas.originY;
+    if (chosen) {
+        ctx.setFillStyle(kel::raster::Style(kChosenRow));
+        ctx.fillRect(ox + 2, oy + t + 1, w - 4, 28);
+        ctx.setFillStyle(kel::raster::Style(theme.accent));
+        ctx.fillRect(ox + 2, oy + t + 1, 3, 28);
+    }
+    if (theme.font != nullptr)
+        theme.font->drawText(canvas, rowLabel(key), kTextLeft, t + 20, kNameSize, ink);
 }
 
 void DeviceList::paint(kel::Canvas& canvas, const kel::Theme& theme) {
@@ -61,24 +94,14 @@ void DeviceList::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     ctx.setFillStyle(kel::raster::Style(theme.panel));
     ctx.fillRoundRect(ox, oy, w, h, theme.radius, theme.radius);
     canvas.clipRect(0, 0, w, h);
-    if (names.empty())
+    if (rowCount() == 0)
         Words::wrapInto(canvas, theme, emptyText, kNameSize, 14, 10, w - 28, theme.textDim);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const float t = static_cast<float>(i) * kRowHeight - scroll;
-        if (t > h || t + kRowHeight < 0)
-            continue;
-        kel::raster::Context& inner = canvas.current();
-        if (names[i] == selected) {
-            inner.setFillStyle(kel::raster::Style(kChosenRow));
-            inner.fillRect(ox + 2, oy + t + 1, w - 4, 28);
-            inner.setFillStyle(kel::raster::Style(theme.accent));
-            inner.fillRect(ox + 2, oy + t + 1, 3, 28);
-        }
-        const bool bright = i < hardware.size() && hardware[i];
-        if (theme.font != nullptr)
-            theme.font->drawText(canvas, names[i], kTextLeft, t + 20, kNameSize,
-                                 bright ? theme.text : theme.textDim);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool chosen = !selectedGone && rows[i].key() == selected;
+        paintRow(canvas, theme, i, rows[i].key(), rows[i].hardware ? theme.text : theme.textDim, chosen);
     }
+    if (showsGoneRow())
+        paintRow(canvas, theme, rows.size(), selected, kGoneInk, true);
     if (!hint.empty()) {
         kel::raster::Context& inner = canvas.current();
         inner.setFillStyle(kel::raster::Style(kHintBand));
@@ -91,8 +114,12 @@ void DeviceList::paint(kel::Canvas& canvas, const kel::Theme& theme) {
 
 bool DeviceList::onPointer(const kel::PointerEvent& e) {
     if (e.action == kel::PointerAction::Press) {
+        if (e.button != kPrimaryButton)
+            return false;
+        // The band covers the rows below it: a press there is the band's, which picks nothing.
+        const bool onBand = !hint.empty() && e.y >= bounds.h - kHintRoom;
         const float row = std::trunc((e.y + scroll) / kRowHeight);
-        if (row >= 0 && row < static_cast<float>(names.size()))
+        if (!onBand && row >= 0 && row < static_cast<float>(rows.size()))
             chooseRow(static_cast<std::size_t>(row));
         return true;
     }
@@ -108,14 +135,15 @@ bool DeviceList::onPointer(const kel::PointerEvent& e) {
 bool DeviceList::onKey(const kel::KeyEvent& e) {
     if (e.key != kel::Key::Up && e.key != kel::Key::Down)
         return false;
-    if (names.empty())
+    if (rows.empty())
         return true;
-    const auto found = std::find(names.begin(), names.end(), selected);
-    const auto n = static_cast<std::size_t>(found - names.begin());
+    const auto found = std::find_if(
+        rows.begin(), rows.end(), [&](const MidiDevice& d) { return !selectedGone && d.key() == selected; });
+    const auto n = static_cast<std::size_t>(found - rows.begin());
     if (e.key == kel::Key::Up)
         chooseRow(std::max<std::size_t>(n, 1) - 1);
     else
-        chooseRow(std::min(n + 1, names.size() - 1));
+        chooseRow(std::min(n + 1, rows.size() - 1));
     return true;
 }
 
@@ -123,7 +151,7 @@ kel::AccessInfo DeviceList::access() const {
     kel::AccessInfo info;
     info.role = kel::AccessRole::List;
     info.name = "MIDI device";
-    info.value = selected;
+    info.value = rowLabel(selected);
     return info;
 }
 

@@ -18,7 +18,7 @@ void SpendeApp::buildDevice() {
         DevicePage, [] { return keltr::tr("MIDI device"); }, 14, Tone::Dim, false, false);
     deviceList = &add(DevicePage, std::make_unique<DeviceList>());
     deviceList->emptyText = keltr::tr("Connect your controller. It is detected as soon as it is plugged in.");
-    deviceList->onChoose = [this](const std::string& name) { chooseDevice(name); };
+    deviceList->onChoose = [this](const DeviceKey& key) { chooseDevice(key); };
     refreshButton =
         &add(DevicePage, std::make_unique<Act>(keltr::tr("Refresh list"), [this] { refreshDevices(); }));
     nameLabel = &addWords(
@@ -77,18 +77,20 @@ void SpendeApp::updateStartButton() {
     startButton->repaint(whole);
 }
 
-void SpendeApp::chooseDevice(const std::string& name) {
+void SpendeApp::chooseDevice(const DeviceKey& key) {
     // Set directly: the list's own choose would call back into here.
-    deviceList->selected = name;
+    deviceList->selected = key;
+    deviceList->selectedGone = false;
     deviceList->repaint(kel::Rect{0, 0, deviceList->bounds.w, deviceList->bounds.h});
     bool ok = true;
     if (hooks.liveMidi) {
         queue.clear();
-        ok = port.open(name);
+        ok = port.open(key);
     }
     deviceOpen = ok;
-    openDevice = ok ? name : std::string();
-    const std::string proposed = proposeName(name);
+    openDevice = ok ? key : DeviceKey{};
+    reopenDue = false;
+    const std::string proposed = proposeName(key.name);
     if (nameInput->text.empty() || nameInput->text == lastAutoName) {
         lastAutoName = proposed;
         nameInput->text = proposed;
@@ -102,35 +104,44 @@ void SpendeApp::chooseDevice(const std::string& name) {
     repaintAll();
 }
 
+namespace {
+
+bool sameKeys(const std::vector<MidiDevice>& a, const std::vector<MidiDevice>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const MidiDevice& x, const MidiDevice& y) { return x.key() == y.key(); });
+}
+
+} // namespace
+
 void SpendeApp::refreshDevices() {
+    reconnectCheck();
     const std::vector<MidiDevice> devices = offeredDevices(hooks.listDevices());
-    std::vector<std::string> names;
-    std::vector<bool> flags;
-    for (const MidiDevice& d : devices) {
-        names.push_back(d.name);
-        flags.push_back(d.hardware);
-    }
-    if (names != deviceList->names)
-        deviceList->setItems(names, flags);
-    if (!deviceList->selected.empty() && !isListed(names, deviceList->selected)) {
-        deviceList->selected.clear();
+    // Captured controls wait for Start: the chosen device stays chosen, also while it is gone.
+    const bool hold = holdsCapture();
+    markChosenGone(hold && chosenDeviceGone(devices));
+    if (!sameKeys(devices, deviceList->rows))
+        deviceList->setItems(devices);
+    if (!deviceList->selectedGone && !deviceList->selected.name.empty() &&
+        !isListed(devices, deviceList->selected)) {
+        deviceList->selected = {};
         deviceList->repaint(kel::Rect{0, 0, deviceList->bounds.w, deviceList->bounds.h});
     }
-    const std::optional<std::string> automatic =
-        page == DevicePage ? automaticChoice({names, flags, deviceList->selected, lastAutoDevice})
-                           : std::nullopt;
+    const std::optional<DeviceKey> automatic =
+        page == DevicePage && !hold ? automaticChoice({devices, deviceList->selected, lastAutoDevice})
+                                    : std::nullopt;
     if (automatic) {
         lastAutoDevice = *automatic;
         chooseDevice(*automatic);
-    } else if (names.empty() || deviceList->selected.empty()) {
+    } else if (!hold && (devices.empty() || deviceList->selected.name.empty())) {
         if (deviceOpen && hooks.liveMidi) {
             port.close();
             deviceOpen = false;
-            openDevice.clear();
         }
-        lastAutoDevice.clear();
+        openDevice = {};
+        reopenDue = false;
+        lastAutoDevice = {};
     }
-    std::string hint = names.size() >= 2 ? keltr::tr("Other device? Choose it here.") : std::string();
+    std::string hint = devices.size() >= 2 ? keltr::tr("Other device? Choose it here.") : std::string();
     if (hint != deviceList->hint) {
         deviceList->hint = std::move(hint);
         deviceList->repaint(kel::Rect{0, 0, deviceList->bounds.w, deviceList->bounds.h});
@@ -138,16 +149,32 @@ void SpendeApp::refreshDevices() {
     updateStartButton();
 }
 
+bool SpendeApp::chosenDeviceGone(const std::vector<MidiDevice>& devices) const {
+    if (openDevice.name.empty())
+        return false;
+    return hooks.liveMidi ? !port.sourcePresent() : !isListed(devices, openDevice);
+}
+
+void SpendeApp::markChosenGone(bool gone) {
+    if (gone)
+        deviceList->selected = openDevice;
+    deviceList->setSelectedGone(gone);
+}
+
 bool SpendeApp::canStart() const {
+    // A capture waiting for its device to be opened again may go on; its packets count once it is.
+    const bool deviceReady = deviceOpen || (reopenDue && keepsCapture());
     return consentCheck && consentCheck->on && nameInput &&
-           !clean(nameInput->text, kDeviceNameLimit).empty() && deviceOpen;
+           !clean(nameInput->text, kDeviceNameLimit).empty() && deviceReady;
+}
+
+bool SpendeApp::holdsCapture() const {
+    return std::any_of(session.steps.begin(), session.steps.end(),
+                       [](const Step& step) { return !step.controls.empty(); });
 }
 
 bool SpendeApp::keepsCapture() const {
-    if (captureDevice.empty() || captureDevice != openDevice)
-        return false;
-    return std::any_of(session.steps.begin(), session.steps.end(),
-                       [](const Step& step) { return !step.controls.empty(); });
+    return !captureDevice.name.empty() && captureDevice == openDevice && holdsCapture();
 }
 
 void SpendeApp::start() {

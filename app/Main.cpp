@@ -34,7 +34,7 @@ int run(const kelspende::ui::ProgramOptions& options) {
     auto root = std::make_unique<kel::Root>(std::move(app), kel::Size{kBaseWidth, kBaseHeight},
                                             std::move(theme), 1.0f, 1.0f);
     if (!options.device.empty())
-        wizard->chooseDevice(options.device);
+        wizard->chooseDevice({options.device}); // the first source of that name
     kel::Window window(std::move(root));
     window.setHiDpi(kelspende::ui::chooseScale(options.scale, std::getenv("GDK_SCALE")));
     window.fitToWorkArea();

@@ -276,18 +276,22 @@ void SpendeApp::drain() {
 }
 
 void SpendeApp::reconnectCheck() {
-    if (!hooks.liveMidi || !deviceOpen || openDevice.empty() || port.sourcePresent())
+    if (!hooks.liveMidi || openDevice.name.empty())
         return;
-    std::vector<std::string> names;
-    for (const MidiDevice& d : offeredDevices(hooks.listDevices()))
-        names.push_back(d.name);
-    if (!isListed(names, openDevice))
+    if (!reopenDue && !port.sourceReturned())
+        return;
+    reopenDue = true;
+    std::vector<MidiDevice> devices = offeredDevices(hooks.listDevices());
+    if (!isListed(devices, openDevice))
         return;
     queue.clear();
     deviceOpen = port.open(openDevice);
-    if (!deviceOpen) {
-        openDevice.clear();
-        deviceError = keltr::tr("The device could not be opened. Is another program using it?");
+    reopenDue = !deviceOpen;
+    deviceError = deviceOpen ? std::string()
+                             : keltr::tr("The device could not be opened. Is another program using it?");
+    if (deviceOpen) {
+        deviceList->setSelectedGone(false);
+        deviceList->setItems(std::move(devices));
     }
     updateStartButton();
     repaintAll();

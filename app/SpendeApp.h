@@ -53,11 +53,12 @@ public:
     void drain();
     // MIDI thread: queues one packet's bytes; nothing else.
     void enqueueMidi(const std::uint8_t* bytes, int length);
-    // Reopens the chosen device when its source was unplugged and a source of that name is listed again.
+    // Reopens the chosen device once it was plugged in again; a reopen that fails is tried again at the next
+    // check.
     void reconnectCheck();
 
     // Device page
-    void chooseDevice(const std::string& name);
+    void chooseDevice(const DeviceKey& key);
     void refreshDevices();
     bool canStart() const;
     void start();
@@ -87,11 +88,12 @@ public:
     MidiPort port;
     MidiQueue queue;
     bool deviceOpen = false;
-    std::string openDevice;    // the name deviceOpen refers to
-    std::string captureDevice; // the device the session's controls came from
+    DeviceKey openDevice;    // the chosen device deviceOpen refers to; kept while it is gone
+    DeviceKey captureDevice; // the device the session's controls came from
+    bool reopenDue = false;  // the chosen device came back, but opening it again failed so far
     double idleMs = 0;
     std::int32_t idleKey = -1;
-    std::string lastAutoDevice;
+    DeviceKey lastAutoDevice;
     std::string lastAutoName;
     std::string deviceError;
     std::string lastMessage;
@@ -157,8 +159,14 @@ private:
     // Drops focus that a page switch hid, so no key can reach a widget of another page.
     void dropHiddenFocus();
     std::string statusText() const;
-    // The session has controls from the device that is open now: Start keeps them.
+    // The session holds captured controls: no automatic choice may change the chosen device.
+    bool holdsCapture() const;
+    // The session has controls from the device that is chosen now: Start keeps them.
     bool keepsCapture() const;
+    // The chosen device is no longer there (unplugged, or not opened again yet).
+    bool chosenDeviceGone(const std::vector<MidiDevice>& devices) const;
+    // Shows the chosen device as gone, or no longer, in the list.
+    void markChosenGone(bool gone);
 };
 
 } // namespace kelspende::ui

@@ -15,6 +15,11 @@ struct MacMidiInput::Impl {
     host::MidiObject client = 0;
     host::MidiObject port = 0;
     std::vector<host::MidiObject> connected;
+    // The name connectSource connected, whether that source was removed since, and the sources added after it
+    // went. Guarded by connectedMutex like connected.
+    std::string connectedName;
+    bool connectedLost = false;
+    std::vector<host::MidiObject> addedSinceLoss;
     std::mutex connectedMutex;
     MacMidiInput* owner = nullptr;
 
@@ -58,11 +63,20 @@ void MacMidiInput::Impl::readBlock(const host::MidiPacket* packets, size_t count
 }
 
 void MacMidiInput::Impl::notifyBlock(host::MidiNotification id, host::MidiObject child) {
-    if (id == host::MidiNotification::ObjectAdded && owner->allHardware.load()) {
-        connectHardware();
+    if (id == host::MidiNotification::ObjectAdded) {
+        {
+            std::lock_guard lock(connectedMutex);
+            if (connectedLost)
+                addedSinceLoss.push_back(child);
+        }
+        if (owner->allHardware.load())
+            connectHardware();
     } else if (id == host::MidiNotification::ObjectRemoved) {
         std::lock_guard lock(connectedMutex);
-        std::erase(connected, child);
+        if (std::erase(connected, child) > 0 && !connectedName.empty()) {
+            connectedLost = true;
+            addedSinceLoss.clear();
+        }
     }
 }
 
@@ -123,7 +137,7 @@ void MacMidiInput::stop() {
     started = false;
 }
 
-bool MacMidiInput::connectSource(const std::string& name) {
+bool MacMidiInput::connectSource(const std::string& name, int occurrence) {
     if (!started || !impl)
         return false;
     allHardware = false;
@@ -132,15 +146,21 @@ bool MacMidiInput::connectSource(const std::string& name) {
     for (const host::MidiObject source : impl->connected)
         system.disconnectSource(impl->port, source);
     impl->connected.clear();
+    impl->connectedName.clear();
+    impl->connectedLost = false;
+    impl->addedSinceLoss.clear();
     if (name.empty())
         return true;
+    int seen = 0;
     for (const host::MidiObject source : system.sources()) {
-        if (source == 0 || displayName(system, source) != name)
+        if (source == 0 || displayName(system, source) != name || ++seen < occurrence)
             continue;
-        if (system.connectSource(impl->port, source)) {
-            impl->connected.push_back(source);
-            return true;
-        }
+        // Exactly this one: another source of the name would be another device.
+        if (!system.connectSource(impl->port, source))
+            return false;
+        impl->connected.push_back(source);
+        impl->connectedName = name;
+        return true;
     }
     return false;
 }
@@ -160,6 +180,26 @@ bool MacMidiInput::sourcePresent() const {
         return false;
     return std::all_of(impl->connected.begin(), impl->connected.end(), [&](host::MidiObject source) {
         return std::find(listed.begin(), listed.end(), source) != listed.end();
+    });
+}
+
+bool MacMidiInput::sourceReturned() const {
+    if (!started || !impl)
+        return false;
+    std::string name;
+    std::vector<host::MidiObject> added;
+    {
+        std::lock_guard lock(impl->connectedMutex);
+        if (!impl->connectedLost)
+            return false;
+        name = impl->connectedName;
+        added = impl->addedSinceLoss;
+    }
+    host::MidiSystem& system = *impl->system;
+    const std::vector<host::MidiObject> listed = system.sources();
+    return std::any_of(added.begin(), added.end(), [&](host::MidiObject source) {
+        return std::find(listed.begin(), listed.end(), source) != listed.end() &&
+               displayName(system, source) == name;
     });
 }
 

@@ -27,15 +27,18 @@ public:
     bool start(const std::string& clientName);
     // Disposes of port and client; once it returns no callback runs. Keeps onPacket.
     void stop();
-    // Disconnects everything, then connects the first source with exactly this display name that accepts the
-    // connection. "" connects nothing and succeeds.
-    bool connectSource(const std::string& name);
+    // Disconnects everything, then connects the occurrence-th source (from 1, in the system's order) with
+    // exactly this display name; false when there is none or it refuses. "" connects nothing and succeeds.
+    bool connectSource(const std::string& name, int occurrence = 1);
     // Connects every hardware source, also those added later; the number of hardware sources, -1 when
     // stopped.
     int connectHardware();
     // True while a source is connected and the system still lists it; false once it was unplugged, even
     // when a source of the same name came back (a device plugged in again is a new source).
     bool sourcePresent() const;
+    // True once the source connected by name was removed and a source of that name was added after it (and is
+    // still listed): the device is back, as a new source that is not connected yet.
+    bool sourceReturned() const;
     static std::vector<Source> listSources();
     // Whether the MIDI system lets this program make a client at all (a sequencer exists and may be used).
     static bool systemAvailable(const std::string& clientName);

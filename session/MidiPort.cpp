@@ -1,6 +1,7 @@
 #include "session/MidiPort.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kelspende {
 namespace {
@@ -16,7 +17,7 @@ MidiPort::~MidiPort() {
     input->stop();
 }
 
-bool MidiPort::open(const std::string& name) {
+bool MidiPort::open(const DeviceKey& key) {
     input->stop();
     opened = false;
     input->onPacket = [this](long long, const unsigned char* bytes, int length) {
@@ -25,7 +26,7 @@ bool MidiPort::open(const std::string& name) {
     };
     if (!input->start(kClientName))
         return false;
-    if (!input->connectSource(name)) {
+    if (!input->connectSource(key.name, key.occurrence)) {
         input->stop();
         return false;
     }
@@ -44,8 +45,9 @@ bool MidiPort::systemAvailable() {
 
 std::vector<MidiDevice> MidiPort::list() {
     std::vector<MidiDevice> devices;
+    std::map<std::string, int> seen; // sources of each name so far, counted before the sort
     for (const auto& source : kel::standalone::MacMidiInput::listSources())
-        devices.push_back({source.name, source.hardware});
+        devices.push_back({source.name, source.hardware, ++seen[source.name]});
     std::stable_sort(devices.begin(), devices.end(),
                      [](const MidiDevice& a, const MidiDevice& b) { return a.hardware && !b.hardware; });
     return devices;

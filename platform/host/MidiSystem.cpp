@@ -1,5 +1,6 @@
 // The process-wide MIDI system and the name repair shared by both implementations.
 //   [x] default choice: scripted when KEL_MIDI_SCRIPT is set, else the ALSA sequencer
+//   [x] why a script cannot be used (or only in part) is said once on standard error
 //   [x] a test may install its own system
 //   [ ] switching the default system while the program runs (the choice is made once)
 
@@ -8,6 +9,7 @@
 #include "platform/host/ScriptedMidiSystem.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -26,8 +28,13 @@ std::shared_ptr<MidiSystem>& installed() {
 
 std::shared_ptr<MidiSystem> makeDefault() {
     const char* script = std::getenv("KEL_MIDI_SCRIPT");
-    if (script && *script)
-        return ScriptedMidiSystem::fromScriptFile(script);
+    if (script && *script) {
+        // Said once: the system is chosen once per run.
+        const ScriptedMidiSystem::Loaded loaded = ScriptedMidiSystem::fromScriptFile(script);
+        for (const std::string& problem : loaded.problems)
+            std::fprintf(stderr, "kel-controller-spende: %s\n", problem.c_str());
+        return loaded.system;
+    }
     return makeAlsaMidiSystem();
 }
 

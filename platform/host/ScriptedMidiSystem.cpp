@@ -2,6 +2,7 @@
 //   [x] sources, hardware flag, refused connects, unplug and plug with notifications
 //   [x] packets delivered on the system's own thread; dispose waits for a running callback
 //   [x] script file and packet FIFO (KEL_MIDI_SCRIPT); bad lines are skipped, long lines bounded
+//   [x] a script or packet file that cannot be used, and the cuts at 1 MiB and 1024 sources, are told
 //   [ ] time stamps (always "now"), system exclusive reassembly
 
 #include "platform/host/ScriptedMidiSystem.h"
@@ -10,40 +11,99 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace host {
 namespace {
 
-constexpr size_t kMaxScriptBytes = 1 << 20;
-constexpr size_t kMaxSources = 1024;
+// Why a file cannot be used, as the end of a sentence about `what`.
+std::string unusable(const std::string& what, int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return what + " does not exist";
+    case EISDIR:
+        return what + " is a folder";
+    case EACCES:
+    case EPERM:
+        return what + " may not be read (permission denied)";
+    default:
+        return what + " cannot be read (" + std::strerror(error) + ")";
+    }
+}
 
-std::string readFileBounded(const std::string& path) {
+struct ScriptText {
     std::string text;
+    std::string problem; // why the file cannot be used; empty when it can
+    bool cut = false;    // longer than ScriptedMidiSystem::kMaxScriptBytes
+};
+
+ScriptText readScript(const std::string& path) {
+    constexpr size_t kLimit = ScriptedMidiSystem::kMaxScriptBytes;
+    ScriptText script;
     // Non-blocking, and plain files only: a FIFO at this name would stall the open until a writer came.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return text;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return text;
+    if (fd < 0) {
+        script.problem = unusable("it", errno);
+        return script;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        script.problem = unusable("it", errno);
+    else if (S_ISDIR(st.st_mode))
+        script.problem = "it is a folder";
+    else if (!S_ISREG(st.st_mode))
+        script.problem = "it is not a plain file";
     char buf[4096];
-    while (text.size() < kMaxScriptBytes) {
-        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, kMaxScriptBytes - text.size()));
+    // One byte past the limit tells a cut script from one of exactly the limit.
+    while (script.problem.empty() && script.text.size() <= kLimit) {
+        const ssize_t n = ::read(fd, buf, std::min(sizeof buf, kLimit + 1 - script.text.size()));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n < 0)
+            script.problem = unusable("it", errno);
         if (n <= 0)
             break;
-        text.append(buf, static_cast<size_t>(n));
+        script.text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return text;
+    if (!script.problem.empty()) {
+        script.text.clear();
+    } else if (script.text.size() > kLimit) {
+        script.cut = true;
+        // The line the cut runs through is left out whole, so no source gets a name cut short.
+        const size_t lastEnd = script.text.rfind('\n', kLimit - 1);
+        script.text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    }
+    return script;
+}
+
+struct PacketFile {
+    int fd = -1;
+    std::string problem;
+};
+
+PacketFile openPackets(const std::string& path) {
+    const std::string what = "its packet file " + path;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {-1, unusable(what, errno)};
+    if (S_ISDIR(st.st_mode))
+        return {-1, what + " is a folder"};
+    if (!S_ISFIFO(st.st_mode) && !S_ISREG(st.st_mode))
+        return {-1, what + " is neither a plain file nor a FIFO"};
+    // A FIFO opened for writing as well never reports end of input while writers come and go.
+    const int mode = S_ISFIFO(st.st_mode) ? O_RDWR : O_RDONLY;
+    const int fd = ::open(path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {-1, unusable(what, errno)};
+    return {fd, {}};
 }
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -104,6 +164,34 @@ size_t sourceNumber(const std::string& word) {
     return n;
 }
 
+struct SourceLine {
+    ScriptedMidiSystem::SourceInfo info;
+    bool unplugged = false;
+};
+
+// What follows "source": the kind, the flags and the display name; nothing when the kind is unknown.
+std::optional<SourceLine> parseSource(std::string rest) {
+    SourceLine source;
+    const std::string kind = takeWord(rest);
+    if (kind != "hardware" && kind != "virtual")
+        return std::nullopt;
+    source.info.hardware = kind == "hardware";
+    for (std::string afterFlag = rest;; afterFlag = rest) {
+        const std::string flag = takeWord(afterFlag);
+        if (flag == "refusing")
+            source.info.refuseConnect = true;
+        else if (flag == "unplugged")
+            source.unplugged = true;
+        else
+            break;
+        rest = afterFlag;
+    }
+    while (!rest.empty() && isBlank(rest.back()))
+        rest.pop_back();
+    source.info.name = rest;
+    return source;
+}
+
 std::string scriptFolder(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -134,54 +222,71 @@ ScriptedMidiSystem::~ScriptedMidiSystem() {
     }
     if (wakeFd >= 0)
         ::close(wakeFd);
+    if (handedPacketFd >= 0)
+        ::close(handedPacketFd);
 }
 
-std::shared_ptr<ScriptedMidiSystem> ScriptedMidiSystem::fromScriptFile(const std::string& path) {
-    auto system = std::make_shared<ScriptedMidiSystem>();
-    for (const std::string& line : splitLines(readFileBounded(path))) {
+ScriptedMidiSystem::Loaded ScriptedMidiSystem::fromScriptFile(const std::string& path) {
+    Loaded loaded{std::make_shared<ScriptedMidiSystem>(), {}};
+    ScriptedMidiSystem& system = *loaded.system;
+    const std::string subject = "MIDI script " + path;
+    const ScriptText script = readScript(path);
+    if (!script.problem.empty())
+        loaded.problems.push_back(subject + " cannot be used: " + script.problem);
+    if (script.cut)
+        loaded.problems.push_back(subject + " is larger than 1 MiB: only its first 1 MiB is read");
+    bool sourcesCut = false;
+    std::string packetPath;
+    for (const std::string& line : splitLines(script.text)) {
         std::string rest = line;
         const std::string keyword = takeWord(rest);
         if (keyword == "source") {
-            if (system->sources().size() >= kMaxSources)
-                continue;
-            SourceInfo info;
-            const std::string kind = takeWord(rest);
-            if (kind != "hardware" && kind != "virtual")
-                continue;
-            info.hardware = kind == "hardware";
-            bool unplugged = false;
-            for (std::string afterFlag = rest;; afterFlag = rest) {
-                const std::string flag = takeWord(afterFlag);
-                if (flag == "refusing")
-                    info.refuseConnect = true;
-                else if (flag == "unplugged")
-                    unplugged = true;
-                else
-                    break;
-                rest = afterFlag;
-            }
-            while (!rest.empty() && isBlank(rest.back()))
-                rest.pop_back();
-            info.name = rest;
-            if (unplugged) {
-                // Numbered like the others; it appears with its first "plug" line.
-                std::lock_guard lock(system->stateMutex);
-                system->scripted.emplace_back(info, 0);
-                continue;
-            }
-            const MidiObject id = system->addSource(info);
-            std::lock_guard lock(system->stateMutex);
-            system->scripted.emplace_back(system->sourceList.back().info, id);
+            const std::optional<SourceLine> source = parseSource(rest);
+            if (source && !system.addScripted(source->info, source->unplugged))
+                sourcesCut = true;
         } else if (keyword == "packets" && !rest.empty()) {
-            std::lock_guard lock(system->queueMutex);
-            system->packetPath = rest.front() == '/' ? rest : scriptFolder(path) + "/" + rest;
+            packetPath = rest.front() == '/' ? rest : scriptFolder(path) + "/" + rest;
         }
     }
-    // Wakes the thread so that it opens the packet file; the sources' notifications are out before any
+    if (sourcesCut)
+        loaded.problems.push_back(subject + " names more than " + std::to_string(kMaxSources) +
+                                  " sources: only the first " + std::to_string(kMaxSources) + " are used");
+    if (!packetPath.empty()) {
+        const PacketFile packets = openPackets(packetPath);
+        if (!packets.problem.empty())
+            loaded.problems.push_back(subject + " cannot be used: " + packets.problem);
+        else
+            system.handOverPackets(packets.fd);
+    }
+    // Wakes the thread so that it takes the packet file; the sources' notifications are out before any
     // client.
-    system->post(Action{Action::Added, 0, {}});
-    system->flush();
-    return system;
+    system.post(Action{Action::Added, 0, {}});
+    system.flush();
+    return loaded;
+}
+
+bool ScriptedMidiSystem::addScripted(const SourceInfo& info, bool unplugged) {
+    {
+        std::lock_guard lock(stateMutex);
+        if (scripted.size() >= kMaxSources)
+            return false;
+        if (unplugged) {
+            // Numbered like the others; it appears with its first "plug" line.
+            scripted.emplace_back(info, 0);
+            return true;
+        }
+    }
+    const MidiObject id = addSource(info);
+    std::lock_guard lock(stateMutex);
+    scripted.emplace_back(sourceList.back().info, id);
+    return true;
+}
+
+void ScriptedMidiSystem::handOverPackets(int fd) {
+    std::lock_guard lock(queueMutex);
+    if (handedPacketFd >= 0)
+        ::close(handedPacketFd);
+    handedPacketFd = fd;
 }
 
 MidiObject ScriptedMidiSystem::addSource(const SourceInfo& info) {
@@ -310,8 +415,6 @@ bool ScriptedMidiSystem::handleLine(const std::string& rawLine) {
 
 void ScriptedMidiSystem::run() {
     int packetFd = -1;
-    bool packetsOpened = false;
-    std::string path;
     std::vector<Action> batch;
     for (;;) {
         batch.clear();
@@ -319,7 +422,8 @@ void ScriptedMidiSystem::run() {
             std::lock_guard lock(queueMutex);
             if (stopping)
                 break;
-            path = packetPath;
+            if (packetFd < 0)
+                packetFd = std::exchange(handedPacketFd, -1);
             while (!queue.empty()) {
                 batch.push_back(std::move(queue.front()));
                 queue.pop_front();
@@ -332,15 +436,6 @@ void ScriptedMidiSystem::run() {
             delivered += batch.size();
             queueDone.notify_all();
             continue;
-        }
-        if (!packetsOpened && !path.empty()) {
-            packetsOpened = true;
-            struct stat st {};
-            if (::stat(path.c_str(), &st) == 0) {
-                // A FIFO opened for writing as well never reports end of input while writers come and go.
-                const int mode = S_ISFIFO(st.st_mode) ? O_RDWR : O_RDONLY;
-                packetFd = ::open(path.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
-            }
         }
         pollfd fds[2] = {{wakeFd, POLLIN, 0}, {packetFd, POLLIN, 0}};
         const int count = ::poll(fds, packetFd >= 0 ? 2 : 1, -1);

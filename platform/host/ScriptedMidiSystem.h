@@ -4,6 +4,7 @@
 //   [x] packets delivered from the system's own thread, in the order they were posted
 //   [x] unplugging and plugging a source (with the removed and added notifications), a connect that fails
 //   [x] a script file (KEL_MIDI_SCRIPT) naming the sources and a FIFO of packet lines in hexadecimal
+//   [x] what keeps a script from being used whole (a file that cannot be used, a cut) as sentences
 //   [ ] time stamps: every packet is stamped "now"
 //
 // Script file, one instruction a line ('#' starts a comment line):
@@ -41,8 +42,13 @@ public:
     ScriptedMidiSystem(const ScriptedMidiSystem&) = delete;
     ScriptedMidiSystem& operator=(const ScriptedMidiSystem&) = delete;
 
-    // Reads a script file; a file that cannot be read or is no plain file gives a system without sources.
-    static std::shared_ptr<ScriptedMidiSystem> fromScriptFile(const std::string& path);
+    // A script file read: the system (without sources when the file cannot be used), and a sentence for each
+    // thing that keeps the script from being used whole (it or its packet file cannot be used, a cut).
+    struct Loaded {
+        std::shared_ptr<ScriptedMidiSystem> system;
+        std::vector<std::string> problems;
+    };
+    static Loaded fromScriptFile(const std::string& path);
 
     // The source is listed at once; the added notification follows on the system's thread.
     MidiObject addSource(const SourceInfo& info);
@@ -59,6 +65,8 @@ public:
 
     static constexpr size_t kMaxPacket = 256;
     static constexpr size_t kMaxLine = 4096;
+    static constexpr size_t kMaxScriptBytes = 1 << 20;
+    static constexpr size_t kMaxSources = 1024;
 
     MidiObject createClient(const std::string& name, NotifyFn notify) override;
     MidiObject createInputPort(MidiObject client, const std::string& name, ReadFn read) override;
@@ -91,6 +99,10 @@ private:
         std::vector<uint8_t> bytes;
     };
 
+    // A source of the script, numbered in its order; false once it names kMaxSources.
+    bool addScripted(const SourceInfo& info, bool unplugged);
+    // Gives the packet file to the system's thread, which reads and closes it.
+    void handOverPackets(int fd);
     void post(Action action);
     void run();
     void deliver(const Action& action);
@@ -118,7 +130,7 @@ private:
     uint64_t delivered = 0;
     bool stopping = false;
 
-    std::string packetPath; // guarded by queueMutex
+    int handedPacketFd = -1; // the packet file until the thread takes it; guarded by queueMutex
     std::string lineBuffer;
     bool lineTooLong = false;
     int wakeFd = -1;

@@ -4,10 +4,12 @@
 
 namespace {
 
+using kelspende::DeviceKey;
 using kelspende::MidiDevice;
 using kelspende::ui::automaticChoice;
 using kelspende::ui::ListState;
 using kelspende::ui::proposeName;
+using kelspende::ui::rowLabel;
 
 TEST(DeviceChoice, ProposesTheDevicePartOfASourceName) {
     struct Case {
@@ -44,30 +46,50 @@ TEST(DeviceChoice, ChoosesByItselfOnlyWhenItShould) {
     struct Case {
         const char* what;
         ListState state;
-        std::optional<std::string> chosen;
+        std::optional<DeviceKey> chosen;
     };
-    const std::optional<std::string> none;
+    const std::optional<DeviceKey> none;
+    const MidiDevice keys{"Keys", true}, bus{"Bus", false}, pads{"Pads", true}, thru{"Thru", false};
+    const MidiDevice twin1{"Twin", false, 1}, twin2{"Twin", false, 2};
     const Case cases[] = {
-        {"nothing listed", {{}, {}, "", ""}, none},
-        {"first start", {{"Keys", "Bus"}, {true, false}, "", ""}, "Keys"},
-        {"a software source alone", {{"Bus"}, {false}, "", ""}, "Bus"},
-        {"the user's choice stays", {{"Keys", "Bus"}, {true, false}, "Bus", "Keys"}, none},
-        {"the automatic choice stays", {{"Keys", "Bus"}, {true, false}, "Keys", "Keys"}, none},
-        {"not again after the selection was lost", {{"Keys"}, {true}, "", "Keys"}, none},
-        {"plugged back in after the list was empty", {{"Keys"}, {true}, "", ""}, "Keys"},
-        {"a selection that is not listed counts as none", {{"Keys"}, {true}, "Gone", ""}, "Keys"},
-        {"an unlisted name given at start", {{"Keys", "Bus"}, {true, false}, "No Such", "Keys"}, none},
+        {"nothing listed", {{}, {}, {}}, none},
+        {"first start", {{keys, bus}, {}, {}}, DeviceKey{"Keys"}},
+        {"a software source alone", {{bus}, {}, {}}, DeviceKey{"Bus"}},
+        {"the user's choice stays", {{keys, bus}, {"Bus"}, {"Keys"}}, none},
+        {"the automatic choice stays", {{keys, bus}, {"Keys"}, {"Keys"}}, none},
+        {"not again after the selection was lost", {{keys}, {}, {"Keys"}}, none},
+        {"plugged back in after the list was empty", {{keys}, {}, {}}, DeviceKey{"Keys"}},
+        {"a selection that is not listed counts as none", {{keys}, {"Gone"}, {}}, DeviceKey{"Keys"}},
+        {"an unlisted name given at start", {{keys, bus}, {"No Such"}, {"Keys"}}, none},
         {"a controller plugged in after a software source",
-         {{"Keys", "Bus"}, {true, false}, "Bus", "Bus"},
-         "Keys"},
-        {"a software source chosen by the user stays", {{"Keys", "Bus"}, {true, false}, "Bus", "Keys"}, none},
-        {"software at the top replaces nothing", {{"Bus", "Thru"}, {false, false}, "Thru", "Thru"}, none},
-        {"an automatic hardware choice stays", {{"Pads", "Keys"}, {true, true}, "Keys", "Keys"}, none},
-        {"flags shorter than the names", {{"Keys", "Bus"}, {}, "", ""}, "Keys"},
+         {{keys, bus}, {"Bus"}, {"Bus"}},
+         DeviceKey{"Keys"}},
+        {"a software source chosen by the user stays", {{keys, bus}, {"Bus"}, {"Keys"}}, none},
+        {"software at the top replaces nothing", {{bus, thru}, {"Thru"}, {"Thru"}}, none},
+        {"an automatic hardware choice stays", {{pads, keys}, {"Keys"}, {"Keys"}}, none},
+        {"the second of one name is its own choice", {{twin1, twin2}, {"Twin", 2}, {"Twin", 1}}, none},
+        {"a third of one name is none of the listed", {{twin1, twin2}, {"Twin", 3}, {}}, DeviceKey{"Twin"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(automaticChoice(c.state), c.chosen);
+    }
+}
+
+TEST(DeviceChoice, ARowNumbersTheSecondSourceOfANameOn) {
+    struct Case {
+        DeviceKey key;
+        std::string label;
+    } const cases[] = {
+        {{"Keys 61"}, "Keys 61"},
+        {{"Keys 61", 2}, "Keys 61 (2)"},
+        {{"Keys 61", 3}, "Keys 61 (3)"},
+        {{"Keys 61", 12}, "Keys 61 (12)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(rowLabel(c.key), c.label);
+        EXPECT_EQ(proposeName(c.key.name), c.key.name) << "the proposal stays the plain name";
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,18 +13,28 @@ namespace {
 
 using kel::Key;
 using kel::PointerAction;
+using kelspende::DeviceKey;
+using kelspende::MidiDevice;
 using kelspende::test::keyOf;
 using kelspende::test::pointerAt;
 using kelspende::test::WidgetCanvas;
 using kelspende::ui::DeviceList;
 using Names = std::vector<std::string>;
 
-Names devices(int n) {
-    Names names;
+std::vector<MidiDevice> devices(int n, bool hardware = false) {
+    std::vector<MidiDevice> rows;
     for (int i = 0; i < n; ++i)
-        names.push_back("Device " + std::to_string(i));
-    return names;
+        rows.push_back({"Device " + std::to_string(i), hardware});
+    return rows;
 }
+
+// The names a list tells its callback.
+struct Told {
+    Names names;
+    std::function<void(const DeviceKey&)> callback() {
+        return [this](const DeviceKey& key) { names.push_back(key.name); };
+    }
+};
 
 TEST(DeviceList, APressChoosesTheRowUnderIt) {
     struct Case {
@@ -42,13 +53,13 @@ TEST(DeviceList, APressChoosesTheRowUnderIt) {
         SCOPED_TRACE(c.name);
         DeviceList list;
         list.bounds = {0, 0, 300, 200};
-        list.names = devices(3);
+        list.rows = devices(3);
         list.scroll = c.scroll;
-        std::vector<std::string> told;
-        list.onChoose = [&](const std::string& n) { told.push_back(n); };
+        Told told;
+        list.onChoose = told.callback();
         EXPECT_TRUE(list.onPointer(pointerAt(PointerAction::Press, 50, c.y))); // consumed in any case
-        EXPECT_EQ(list.selected, c.chosen);
-        EXPECT_EQ(told, c.chosen.empty() ? Names{} : Names{c.chosen});
+        EXPECT_EQ(list.selected.name, c.chosen);
+        EXPECT_EQ(told.names, c.chosen.empty() ? Names{} : Names{c.chosen});
         EXPECT_FALSE(list.onPointer(pointerAt(PointerAction::Release, 50, c.y)));
         EXPECT_FALSE(list.onPointer(pointerAt(PointerAction::Move, 50, c.y)));
         EXPECT_FALSE(list.onPointer(pointerAt(PointerAction::DoublePress, 50, c.y)));
@@ -76,7 +87,7 @@ TEST(DeviceList, WheelScrollsWithinTheRowsAndAboveTheHintBand) {
         SCOPED_TRACE(c.name);
         DeviceList list;
         list.bounds = {0, 0, 300, c.height};
-        list.names = devices(c.rows);
+        list.rows = devices(c.rows);
         list.hint = c.hint;
         for (float d : c.deltas)
             EXPECT_TRUE(list.onPointer(pointerAt(PointerAction::Wheel, 50, 50, 0, d)));
@@ -87,7 +98,7 @@ TEST(DeviceList, WheelScrollsWithinTheRowsAndAboveTheHintBand) {
 TEST(DeviceList, ScrolledToTheEndTheLastRowShowsAboveTheHint) {
     DeviceList list;
     list.bounds = {0, 0, 300, 150};
-    list.setItems(devices(10), std::vector<bool>(10, true));
+    list.setItems(devices(10, true));
     list.hint = "No new control for a while";
     list.onPointer(pointerAt(PointerAction::Wheel, 50, 50, 0, -100));
     WidgetCanvas frame(320, 160);
@@ -121,48 +132,48 @@ TEST(DeviceList, KeysChooseTheNeighbourRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceList list;
-        list.names = devices(3);
-        list.selected = c.selected;
+        list.rows = devices(3);
+        list.selected = {c.selected};
         int told = 0;
-        list.onChoose = [&](const std::string&) { ++told; };
+        list.onChoose = [&](const DeviceKey&) { ++told; };
         EXPECT_TRUE(list.onKey(keyOf(c.key)));
-        EXPECT_EQ(list.selected, c.chosen);
+        EXPECT_EQ(list.selected.name, c.chosen);
         EXPECT_EQ(told, 1);
         EXPECT_FALSE(list.onKey(keyOf(Key::Left)));
         EXPECT_FALSE(list.onKey(keyOf(Key::Enter)));
     }
     DeviceList empty;
     int told = 0;
-    empty.onChoose = [&](const std::string&) { ++told; };
+    empty.onChoose = [&](const DeviceKey&) { ++told; };
     EXPECT_TRUE(empty.onKey(keyOf(Key::Down)));
     EXPECT_TRUE(empty.onKey(keyOf(Key::Up)));
     EXPECT_EQ(told, 0);
-    EXPECT_EQ(empty.selected, "");
+    EXPECT_EQ(empty.selected.name, "");
 }
 
 TEST(DeviceList, SetItemsKeepsAListedChoiceOnly) {
     DeviceList list;
     list.bounds = {0, 0, 300, 150};
     int told = 0;
-    list.onChoose = [&](const std::string&) { ++told; };
-    list.choose("Device 4");
+    list.onChoose = [&](const DeviceKey&) { ++told; };
+    list.choose({"Device 4"});
     told = 0;
     list.scroll = 150;
-    list.setItems(devices(6), std::vector<bool>(6, false));
-    EXPECT_EQ(list.selected, "Device 4");
+    list.setItems(devices(6));
+    EXPECT_EQ(list.selected.name, "Device 4");
     EXPECT_FLOAT_EQ(list.scroll, 30); // six rows in 150 units
-    list.setItems(devices(3), {});
-    EXPECT_EQ(list.selected, "");
+    list.setItems(devices(3));
+    EXPECT_EQ(list.selected.name, "");
     EXPECT_FLOAT_EQ(list.scroll, 0);
     EXPECT_EQ(told, 0);
 }
 
 TEST(DeviceList, ACallbackMayReplaceTheRows) {
     DeviceList list;
-    list.names = devices(3);
-    list.onChoose = [&](const std::string&) { list.setItems({}, {}); };
+    list.rows = devices(3);
+    list.onChoose = [&](const DeviceKey&) { list.setItems({}); };
     list.onPointer(pointerAt(PointerAction::Press, 5, 35));
-    EXPECT_TRUE(list.names.empty());
+    EXPECT_TRUE(list.rows.empty());
 }
 
 TEST(DeviceList, PaintsRowsChoiceHintAndEmptyText) {
@@ -181,8 +192,12 @@ TEST(DeviceList, PaintsRowsChoiceHintAndEmptyText) {
     WidgetCanvas frame(320, 160);
     DeviceList list;
     list.bounds = {0, 0, 300, 150};
-    list.setItems(devices(5), {true, false, true, false, true});
-    list.selected = "Device 1";
+    list.setItems({{"Device 0", true},
+                   {"Device 1", false},
+                   {"Device 2", true},
+                   {"Device 3", false},
+                   {"Device 4", true}});
+    list.selected = {"Device 1"};
     list.hint = "Hint";
     frame.paint(list);
     EXPECT_EQ(frame.at(3, 45), theme.accent);       // the chosen row's bar
@@ -198,6 +213,107 @@ TEST(DeviceList, PaintsRowsChoiceHintAndEmptyText) {
     EXPECT_EQ(info.role, kel::AccessRole::List);
     EXPECT_EQ(info.name, kel::Text("MIDI device"));
     EXPECT_EQ(info.value, kel::Text("Device 1"));
+}
+
+TEST(DeviceList, APressOnTheHintBandPicksNothing) {
+    struct Case {
+        const char* what;
+        std::string hint;
+        float y, scroll;
+        std::string chosen;
+    } const cases[] = {
+        {"on the band, over the fifth row", "Other device? Choose it here.", 140, 0, ""},
+        {"the band's top edge", "Other device? Choose it here.", 124, 0, ""},
+        {"just above the band", "Other device? Choose it here.", 123, 0, "Device 4"},
+        {"on the band, scrolled to the end", "Other device? Choose it here.", 130, 176, ""},
+        {"the last row above the band, scrolled to the end", "Other device? Choose it here.", 110, 176,
+         "Device 9"},
+        {"no band: the row there", "", 140, 0, "Device 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeviceList list;
+        list.bounds = {0, 0, 300, 150};
+        list.rows = devices(10);
+        list.hint = c.hint;
+        list.scroll = c.scroll;
+        Told told;
+        list.onChoose = told.callback();
+        EXPECT_TRUE(list.onPointer(pointerAt(PointerAction::Press, 50, c.y)));
+        EXPECT_EQ(list.selected.name, c.chosen);
+        EXPECT_EQ(told.names, c.chosen.empty() ? Names{} : Names{c.chosen});
+    }
+}
+
+TEST(DeviceList, OnlyThePrimaryButtonChooses) {
+    for (const int button : {1, 2}) {
+        SCOPED_TRACE(button);
+        DeviceList list;
+        list.bounds = {0, 0, 300, 150};
+        list.rows = devices(3);
+        Told told;
+        list.onChoose = told.callback();
+        EXPECT_FALSE(list.onPointer(pointerAt(PointerAction::Press, 50, 35, button)));
+        EXPECT_EQ(list.selected.name, "");
+        EXPECT_TRUE(told.names.empty());
+    }
+}
+
+TEST(DeviceList, TwoSourcesOfOneNameAreTwoRowsOfTheirOwn) {
+    kel::Theme theme;
+    WidgetCanvas frame(320, 160);
+    DeviceList list;
+    list.bounds = {0, 0, 300, 150};
+    list.setItems({{"Twin", true, 1}, {"Twin", true, 2}, {"Twin", false, 3}});
+    std::vector<DeviceKey> told;
+    list.onChoose = [&](const DeviceKey& key) { told.push_back(key); };
+    list.onPointer(pointerAt(PointerAction::Press, 50, 45));
+    EXPECT_EQ(told, (std::vector<DeviceKey>{{"Twin", 2}}));
+    EXPECT_EQ(list.selected, (DeviceKey{"Twin", 2}));
+    frame.paint(list);
+    EXPECT_EQ(frame.at(200, 15), theme.panel) << "the first of the two is not chosen";
+    EXPECT_EQ(frame.at(200, 45), 0xff2c3a33u);
+    EXPECT_EQ(frame.drawnTexts(), (Names{"Twin", "Twin (2)", "Twin (3)"}));
+    EXPECT_EQ(list.accessInfo().value, kel::Text("Twin (2)"));
+    list.onKey(keyOf(Key::Up));
+    EXPECT_EQ(list.selected, (DeviceKey{"Twin", 1}))
+        << "keys step from the chosen row, not the first of its name";
+}
+
+TEST(DeviceList, AChosenDeviceThatIsGoneStaysAsAGreyRowOfItsOwn) {
+    kel::Theme theme;
+    DeviceList list;
+    list.bounds = {0, 0, 300, 150};
+    list.setItems({{"Twin", true, 1}, {"Pads", true, 1}});
+    list.selected = {"Twin", 1};
+    list.setSelectedGone(true);
+    list.setItems({{"Twin", true, 1}, {"Pads", true, 1}, {"Keys", true, 1}});
+    EXPECT_EQ(list.selected, (DeviceKey{"Twin", 1})) << "a new list keeps it";
+    EXPECT_EQ(list.rowCount(), 4u);
+    {
+        WidgetCanvas frame(320, 160);
+        frame.paint(list);
+        EXPECT_EQ(frame.at(200, 15), theme.panel) << "a listed source of its name is another device";
+        EXPECT_EQ(frame.at(200, 105), 0xff2c3a33u) << "the gone row is the chosen one";
+        EXPECT_EQ(frame.at(3, 105), theme.accent);
+        ASSERT_EQ(frame.drawn.size(), 4u);
+        EXPECT_EQ(frame.drawn[3].text, "Twin");
+        EXPECT_EQ(frame.drawn[3].argb, 0xff8e8b83u);
+    }
+    Told told;
+    list.onChoose = told.callback();
+    EXPECT_TRUE(list.onPointer(pointerAt(PointerAction::Press, 50, 105)));
+    EXPECT_TRUE(told.names.empty()) << "a press on the gone row does nothing";
+    EXPECT_EQ(list.selected, (DeviceKey{"Twin", 1}));
+    EXPECT_TRUE(list.selectedGone);
+    list.setSelectedGone(false);
+    EXPECT_EQ(list.selected, (DeviceKey{"Twin", 1})) << "listed again";
+    EXPECT_EQ(list.rowCount(), 3u);
+    list.selected = {"Keys"};
+    list.setSelectedGone(true);
+    list.onPointer(pointerAt(PointerAction::Press, 50, 5));
+    EXPECT_EQ(told.names, Names{"Twin"}) << "another row is chosen as ever";
+    EXPECT_FALSE(list.selectedGone);
 }
 
 } // namespace

@@ -17,13 +17,12 @@
 #include "session/MailLink.h"
 #include "ui/Root.h"
 
+#include "tests/app/WidgetEvents.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-
 #include <filesystem>
 
 namespace {
@@ -80,7 +79,11 @@ protected:
             system->send(source, p);
         system->flush();
     }
-    void poll() { app->tick(SpendeApp::kPollMs + 1); }
+    // One device poll, once the system's notifications of earlier plugging are out.
+    void poll() {
+        system->flush();
+        app->tick(SpendeApp::kPollMs + 1);
+    }
 
     // Consent, then Start: the capture page with the first step.
     void startCapture() {
@@ -104,16 +107,16 @@ TEST_F(Wizard, ProposesADeviceNameUntilTheUserTypesOne) {
     system->addSource({"Pad Unit 25: Port 1", true, false});
     system->addSource({"Keys 61: Port 1", true, false});
     SpendeApp& w = make();
-    EXPECT_EQ(w.deviceList->selected, "Pad Unit 25: Port 1");
+    EXPECT_EQ(w.deviceList->selected.name, "Pad Unit 25: Port 1");
     EXPECT_EQ(w.nameInput->text, "Pad Unit 25");
     EXPECT_EQ(w.nameInput->caret, w.nameInput->text.size());
-    w.chooseDevice("Keys 61: Port 1");
+    w.chooseDevice({"Keys 61: Port 1"});
     EXPECT_EQ(w.nameInput->text, "Keys 61") << "a proposal replaces an earlier proposal";
     w.nameInput->text = "My Keys";
-    w.chooseDevice("Pad Unit 25: Port 1");
+    w.chooseDevice({"Pad Unit 25: Port 1"});
     EXPECT_EQ(w.nameInput->text, "My Keys") << "the user's own text stays";
     w.nameInput->text.clear();
-    w.chooseDevice("Keys 61: Port 1");
+    w.chooseDevice({"Keys 61: Port 1"});
     EXPECT_EQ(w.nameInput->text, "Keys 61") << "an emptied field is filled again";
 }
 
@@ -123,15 +126,15 @@ TEST_F(Wizard, ChoosingADeviceDoesNotCallTheListBack) {
     SpendeApp& w = make();
     int choices = 0;
     auto chosen = w.deviceList->onChoose;
-    w.deviceList->onChoose = [&](const std::string& name) {
+    w.deviceList->onChoose = [&](const kelspende::DeviceKey& key) {
         ++choices;
-        chosen(name);
+        chosen(key);
     };
-    w.deviceList->choose("Pads");
+    w.deviceList->choose({"Pads"});
     EXPECT_EQ(choices, 1);
-    EXPECT_EQ(w.deviceList->selected, "Pads");
-    EXPECT_EQ(w.openDevice, "Pads");
-    w.chooseDevice("Keys");
+    EXPECT_EQ(w.deviceList->selected.name, "Pads");
+    EXPECT_EQ(w.openDevice.name, "Pads");
+    w.chooseDevice({"Keys"});
     EXPECT_EQ(choices, 1) << "choosing from the program sets the selection quietly";
 }
 
@@ -191,7 +194,7 @@ TEST_F(Wizard, UnpluggingTheOnlyDeviceAndPluggingItBackChoosesItWithinOnePoll) {
     ASSERT_TRUE(w.canStart());
     system->removeSource(keys);
     poll();
-    EXPECT_TRUE(w.deviceList->names.empty());
+    EXPECT_TRUE(w.deviceList->rows.empty());
     EXPECT_FALSE(w.port.isOpen());
     EXPECT_FALSE(w.deviceOpen);
     EXPECT_FALSE(w.startButton->enabled);
@@ -199,7 +202,7 @@ TEST_F(Wizard, UnpluggingTheOnlyDeviceAndPluggingItBackChoosesItWithinOnePoll) {
     w.tick(SpendeApp::kPollMs - 1);
     EXPECT_FALSE(w.deviceOpen) << "not before the poll is due";
     w.tick(2);
-    EXPECT_EQ(w.deviceList->selected, "Keys 61");
+    EXPECT_EQ(w.deviceList->selected.name, "Keys 61");
     EXPECT_TRUE(w.deviceOpen);
     EXPECT_TRUE(w.startButton->enabled);
     send(again, {{0xB0, 1, 2}});
@@ -210,33 +213,33 @@ TEST_F(Wizard, UnpluggingTheOnlyDeviceAndPluggingItBackChoosesItWithinOnePoll) {
 TEST_F(Wizard, AControllerPluggedInLaterReplacesAnAutomaticSoftwareChoice) {
     system->addSource({"Midi Through: Port 0", false, false});
     SpendeApp& w = make();
-    EXPECT_EQ(w.deviceList->selected, "Midi Through: Port 0");
+    EXPECT_EQ(w.deviceList->selected.name, "Midi Through: Port 0");
     EXPECT_EQ(w.nameInput->text, "Midi Through");
     system->addSource({"Kelvara Pads: Port 1", true, false});
     poll();
-    EXPECT_EQ(w.deviceList->selected, "Kelvara Pads: Port 1");
+    EXPECT_EQ(w.deviceList->selected.name, "Kelvara Pads: Port 1");
     EXPECT_EQ(w.nameInput->text, "Kelvara Pads") << "the proposal follows the new choice";
-    EXPECT_EQ(w.openDevice, "Kelvara Pads: Port 1");
+    EXPECT_EQ(w.openDevice.name, "Kelvara Pads: Port 1");
 }
 
 TEST_F(Wizard, ASoftwareSourceTheUserChoseStays) {
     system->addSource({"Keys", true, false});
     system->addSource({"Bus", false, false});
     SpendeApp& w = make();
-    w.deviceList->choose("Bus");
+    w.deviceList->choose({"Bus"});
     system->addSource({"Pads", true, false});
     poll();
-    EXPECT_EQ(w.deviceList->selected, "Bus");
+    EXPECT_EQ(w.deviceList->selected.name, "Bus");
 }
 
 TEST_F(Wizard, ADeviceNameGivenAtStartThatIsNotListedCountsAsNone) {
     system->addSource({"Keys", true, false});
     SpendeApp& w = make();
-    w.chooseDevice("No Such Device");
+    w.chooseDevice({"No Such Device"});
     EXPECT_FALSE(w.deviceOpen);
     poll();
     poll();
-    EXPECT_EQ(w.deviceList->selected, "Keys");
+    EXPECT_EQ(w.deviceList->selected.name, "Keys");
     EXPECT_TRUE(w.deviceOpen);
 }
 
@@ -245,8 +248,9 @@ TEST_F(Wizard, SourcesWithoutANameAreNeverListed) {
     h.listDevices = [] { return std::vector<kelspende::MidiDevice>{{"", true}, {"Keys", false}}; };
     system->addSource({"Keys", false, false});
     SpendeApp& w = make(std::move(h));
-    EXPECT_EQ(w.deviceList->names, (std::vector<std::string>{"Keys"}));
-    EXPECT_EQ(w.openDevice, "Keys");
+    ASSERT_EQ(w.deviceList->rows.size(), 1u);
+    EXPECT_EQ(w.deviceList->rows[0].name, "Keys");
+    EXPECT_EQ(w.openDevice.name, "Keys");
 }
 
 TEST_F(Wizard, TheDevicePageOnlyRemembersTheLastMessage) {
@@ -421,7 +425,7 @@ TEST_F(Wizard, StartWithAnotherDeviceBeginsAfresh) {
     send(keys, {{0xB0, 1, 1}});
     w.drain();
     w.showPage(SpendeApp::DevicePage);
-    w.deviceList->choose("Pads");
+    w.deviceList->choose({"Pads"});
     w.start();
     EXPECT_EQ(w.session.current, 0);
     EXPECT_EQ(controlsIn(0), 0u);
@@ -443,6 +447,151 @@ TEST_F(Wizard, ADevicePluggedInAgainDuringTheCaptureIsReopened) {
     w.drain();
     EXPECT_EQ(controlsIn(0), 2u);
     EXPECT_EQ(w.session.current, 0) << "the session is untouched";
+}
+
+TEST_F(Wizard, ADeviceUnpluggedDuringTheCaptureStaysChosenUntilItIsBack) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    system->addSource({"Pads", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    system->removeSource(keys);
+    w.backButton->onClick();
+    poll();
+    EXPECT_EQ(w.deviceList->selected, (kelspende::DeviceKey{"Keys"})) << "no other source takes its place";
+    EXPECT_TRUE(w.deviceList->selectedGone);
+    EXPECT_EQ(w.deviceList->rowCount(), 2u) << "Pads, and the gone Keys as a row of its own";
+    EXPECT_EQ(w.nameInput->text, "Keys");
+    EXPECT_TRUE(w.startButton->enabled);
+    const MidiObject again = system->addSource({"Keys", true, false});
+    poll();
+    EXPECT_FALSE(w.deviceList->selectedGone);
+    EXPECT_EQ(w.deviceList->selected, (kelspende::DeviceKey{"Keys"}));
+    w.start();
+    EXPECT_EQ(controlsIn(0), 1u) << "the capture is kept";
+    send(again, {{0xB0, 2, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 2u) << "the device plugged in again counts";
+}
+
+TEST_F(Wizard, StartKeepsTheCaptureWhileItsDeviceIsStillGone) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    w.advanceStep(false);
+    system->removeSource(keys);
+    w.backButton->onClick();
+    poll();
+    ASSERT_TRUE(w.deviceList->selectedGone);
+    w.start();
+    EXPECT_EQ(w.page, SpendeApp::CapturePage);
+    EXPECT_EQ(w.session.current, 1);
+    EXPECT_EQ(controlsIn(0), 1u);
+    const MidiObject again = system->addSource({"Keys", true, false});
+    poll();
+    send(again, {{0xB0, 7, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(1), 1u) << "counted once the check has opened it again";
+}
+
+TEST_F(Wizard, ACaptureFromAnAutomaticSoftwareChoiceOutlastsAControllerPluggedInLater) {
+    const MidiObject through = system->addSource({"Midi Through: Port 0", false, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(through, {{0xB0, 1, 1}});
+    w.drain();
+    w.backButton->onClick();
+    system->addSource({"Kelvara Pads: Port 1", true, false});
+    poll();
+    EXPECT_EQ(w.deviceList->selected.name, "Midi Through: Port 0");
+    EXPECT_EQ(w.nameInput->text, "Midi Through");
+    w.start();
+    EXPECT_EQ(controlsIn(0), 1u);
+    send(through, {{0xB0, 2, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 2u);
+}
+
+TEST_F(Wizard, WithoutCapturedControlsAnUnpluggedDeviceGivesWayAsBefore) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    system->addSource({"Pads", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    w.backButton->onClick();
+    system->removeSource(keys);
+    poll();
+    EXPECT_FALSE(w.deviceList->selectedGone);
+    EXPECT_EQ(w.deviceList->selected.name, "Pads");
+    EXPECT_EQ(w.nameInput->text, "Pads");
+}
+
+TEST_F(Wizard, AReopenThatFailsIsTriedAgainAtTheNextCheck) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(keys, {{0xB0, 1, 1}});
+    w.drain();
+    system->removeSource(keys);
+    const MidiObject again = system->addSource({"Keys", true, true});
+    system->flush();
+    poll();
+    EXPECT_EQ(w.deviceError, "The device could not be opened. Is another program using it?");
+    EXPECT_TRUE(w.startButton->enabled) << "the capture can go on and waits for its device";
+    system->setRefuseConnect(again, false);
+    send(again, {{0xB0, 2, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 1u) << "not open yet";
+    poll();
+    EXPECT_EQ(w.deviceError, "");
+    send(again, {{0xB0, 3, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 2u);
+}
+
+TEST_F(Wizard, TheSecondOfTwoSourcesWithOneNameOpensTheSecond) {
+    const MidiObject first = system->addSource({"Twin: Port 1", true, false});
+    const MidiObject second = system->addSource({"Twin: Port 1", true, false});
+    SpendeApp& w = make();
+    ASSERT_EQ(w.deviceList->rows.size(), 2u);
+    EXPECT_EQ(w.deviceList->rows[1].key(), (kelspende::DeviceKey{"Twin: Port 1", 2}));
+    EXPECT_EQ(w.deviceList->selected, (kelspende::DeviceKey{"Twin: Port 1", 1}));
+    w.deviceList->onPointer(kelspende::test::pointerAt(kel::PointerAction::Press, 50, 45));
+    EXPECT_EQ(w.deviceList->selected, (kelspende::DeviceKey{"Twin: Port 1", 2}));
+    EXPECT_EQ(w.nameInput->text, "Twin") << "the proposal is the plain name";
+    send(first, {{0xB0, 1, 1}});
+    send(second, {{0xB0, 2, 2}});
+    w.drain();
+    EXPECT_EQ(w.lastMessage, "CC 2  channel 1  =  2");
+    w.chooseDevice({"Twin: Port 1"});
+    send(second, {{0xB0, 3, 3}});
+    send(first, {{0xB0, 4, 4}});
+    w.drain();
+    EXPECT_EQ(w.lastMessage, "CC 4  channel 1  =  4") << "a plain name is the first of its sources";
+}
+
+TEST_F(Wizard, ASourceOfTheSameNameThatStayedIsNotTakenForTheUnpluggedOne) {
+    const MidiObject first = system->addSource({"Twin", true, false});
+    const MidiObject second = system->addSource({"Twin", true, false});
+    SpendeApp& w = make();
+    startCapture();
+    send(first, {{0xB0, 1, 1}});
+    w.drain();
+    system->removeSource(first);
+    poll();
+    send(second, {{0xB0, 2, 1}});
+    w.drain();
+    EXPECT_EQ(controlsIn(0), 1u) << "the other one is another device";
+    w.backButton->onClick();
+    poll();
+    EXPECT_TRUE(w.deviceList->selectedGone);
+    system->addSource({"Twin", true, false});
+    poll();
+    EXPECT_FALSE(w.deviceList->selectedGone) << "plugged in again, the first of the name is open again";
+    EXPECT_TRUE(w.port.sourcePresent());
+    EXPECT_EQ(w.openDevice, (kelspende::DeviceKey{"Twin", 1}));
 }
 
 TEST_F(Wizard, ShowsTheReportAndSwitchesItsFormat) {

@@ -210,8 +210,10 @@ TEST(WidgetsThroughRoot, TheDeviceListTakesPressesKeysAndTheWheel) {
     std::vector<std::string> told;
     RootedWidget<DeviceList> rooted(std::make_unique<DeviceList>(), {16, 132, 410, 150});
     DeviceList& list = rooted.widget();
-    list.setItems({"A", "B", "C", "D", "E", "F", "G"}, {});
-    list.onChoose = [&](const std::string& n) { told.push_back(n); };
+    list.setItems({{"A"}, {"B"}, {"C"}, {"D"}, {"E"}, {"F"}, {"G"}});
+    list.onChoose = [&](const kelspende::DeviceKey& key) { told.push_back(key.name); };
+    rooted.click(50, 65, 1);
+    EXPECT_TRUE(told.empty()) << "a right click picks nothing";
     rooted.click(50, 35);
     ASSERT_EQ(rooted.root->focus(), &list);
     rooted.keyDown(EventKey::Down);

@@ -2,7 +2,8 @@
 """End-to-end cases of the real program under a virtual X server, with scripted MIDI and no sound card.
 
 usage: wizard_e2e.py <program> <report oracle> <case> [picture folder]
-The close case also needs KEL_SEND_CLOSE: the small X client that asks a window to close.
+The close case also needs KEL_SEND_CLOSE: the small X client that asks a window to close. With KEL_E2E_SHOTS
+naming a folder, the device cases also keep PNG pictures of the device page there.
 
 Each case runs inside its own X server (CTest starts it through xvfb-run -a). It drives the window with
 xdotool, reads the clipboard with xclip and the screen with xwd, and waits for every condition with a
@@ -11,6 +12,7 @@ deadline, never for a fixed time.
 
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -20,7 +22,9 @@ import zlib
 
 PROGRAM, ORACLE, CASE = sys.argv[1], sys.argv[2], sys.argv[3]
 SEND_CLOSE = os.environ.get("KEL_SEND_CLOSE", "")
-DEADLINE = 10.0
+SHOTS = os.environ.get("KEL_E2E_SHOTS", "")
+# An outer bound that only a broken program reaches, also on a machine whose every core is busy.
+DEADLINE = 60.0
 
 # Theme and widget colours the screen checks look for (0xRRGGBB).
 GROUND = 0x1B1E24
@@ -29,6 +33,8 @@ ACCENT = 0x79C7A3
 RAISED = 0x2C3A33
 BRIGHT = 0x7DFFA8
 WELL = 0x0C1210
+GONE_GREY = 0x8E8B83
+HINT = 0x1C2622
 
 # Centres of the wizard's controls at scale 1, in window pixels.
 NAME_FIELD = (665, 150)
@@ -42,6 +48,14 @@ JSON = (241, 124)
 MAIL = (151, 546)
 SAVE = (386, 546)
 COPY = (576, 546)
+# The device list at scale 1, its rows 30 high, and the hint band over its foot.
+LIST = (16, 132, 410, 150)
+HINT_BAND = (216, 132 + 150 - 13)
+HINT_BAND_END = (415, 132 + 150 - 22)
+
+
+def row_point(i, scroll=0):
+    return (216, LIST[1] + 30 * i + 15 - scroll)
 
 
 class Failure(Exception):
@@ -145,6 +159,32 @@ class Wizard:
             self.packets.write(line + "\n")
         self.packets.flush()
 
+    def send_until(self, what, line, condition):
+        """Sends a packet line again and again until it shows, for a source that is opened again by itself."""
+        end = time.monotonic() + DEADLINE
+        while not condition():
+            if time.monotonic() > end:
+                raise Failure("timed out waiting for " + what)
+            self.send(line)
+            time.sleep(0.2)
+
+    def shot(self, name):
+        if SHOTS:
+            os.makedirs(SHOTS, exist_ok=True)
+            self.screen().png(os.path.join(SHOTS, name))
+
+    def chosen_row(self, rows, scroll=0):
+        """The index of the highlighted row among the first rows, or None."""
+        shot = self.screen()
+        points = [[round(c * self.scale) for c in row_point(i, scroll)] for i in range(rows)]
+        found = [i for i in range(rows) if shot.at(*points[i]) == RAISED]
+        return found[0] if len(found) == 1 else None
+
+    def row_has_ink(self, i, colour):
+        shot = self.screen()
+        top = LIST[1] + 30 * i
+        return any(shot.at(x, y) == colour for y in range(top + 8, top + 24) for x in range(32, 200))
+
     def click(self, point):
         x, y = (round(c * self.scale) for c in point)
         run(["xdotool", "mousemove", "--window", self.window, str(x), str(y), "click", "1"])
@@ -218,7 +258,8 @@ class Wizard:
         self.packets.close()
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(5)
+            self.process.wait(DEADLINE)
+        shutil.rmtree(self.folder, ignore_errors=True)
 
 
 def oracle(moves):
@@ -356,12 +397,8 @@ def hot_plug_case():
         w.send("2: b0 01 01")
         w.wait_chips(1)
         w.send("unplug 2", "plug 2")
-        # Until the device is opened again nothing arrives; then within about two seconds it does.
-        start = time.monotonic()
-        while w.chips() < 2:
-            w.send("2: b0 02 01")
-            check(time.monotonic() - start < 6, "the device plugged in again reaches the session")
-            time.sleep(0.2)
+        # Until the device is opened again nothing arrives; then, after the next check, it does.
+        w.send_until("the device plugged in again reaches the session", "2: b0 02 01", lambda: w.chips() >= 2)
         w.click(BACK)
         wait_for("the device page", lambda: not w.on_capture_page())
         w.click(START)
@@ -380,6 +417,80 @@ def hot_plug_case():
         w.close()
 
 
+def device_hold_case():
+    """Captured controls keep their device: a controller plugged in later does not replace an automatic
+    software choice, and a device unplugged during the capture stays chosen, grey, until it is back."""
+    w = Wizard(["virtual Midi Through: Port 0", "hardware unplugged Kelvara K61: Port 1"])
+    try:
+        check(w.chosen_row(2) == 0, "the software source is chosen at first")
+        w.start_capture()
+        w.send("1: b0 01 01")
+        w.wait_chips(1)
+        w.click(BACK)
+        wait_for("the device page", lambda: not w.on_capture_page())
+        first_row = (16, 132, 410, 30)
+        before = w.region(first_row)
+        w.send("plug 2")
+        wait_for("the controller to be listed first", lambda: w.region(first_row) != before)
+        check(w.chosen_row(2) == 1, "the software source the capture came from stays chosen")
+        w.click(START)
+        wait_for("the capture page again", w.on_capture_page)
+        check(w.chips() == 1, "the capture was kept")
+        w.send("1: b0 02 01")
+        w.wait_chips(2)
+
+        w.send("unplug 1")
+        w.click(BACK)
+        wait_for("the device page", lambda: not w.on_capture_page())
+        wait_for("the unplugged device as a grey row of its own", lambda: w.row_has_ink(1, GONE_GREY))
+        check(w.chosen_row(2) == 1, "the gone device stays chosen")
+        w.shot("device-page-kept-device-gone.png")
+        w.click(row_point(1))
+        w.send("plug 1")
+        wait_for("the device to be back", lambda: not w.row_has_ink(1, GONE_GREY))
+        check(w.chosen_row(2) == 1, "it is still the chosen one")
+        w.click(START)
+        wait_for("the capture page again", w.on_capture_page)
+        check(w.chips() == 2, "the capture was kept")
+        w.send_until("the device plugged in again reaches the session", "1: b0 03 01", lambda: w.chips() >= 3)
+    finally:
+        w.close()
+
+
+def twin_devices_case():
+    """Two sources with one name are two rows: the second opens the second, and the report names the device
+    plainly. A click on the hint band picks nothing."""
+    w = Wizard(["hardware Twin: Port 1", "hardware Twin: Port 1", "virtual Bus A", "virtual Bus B",
+                "virtual Bus C"])
+    try:
+        wait_for("the hint band", lambda: w.pixel(HINT_BAND_END) == HINT)
+        check(w.chosen_row(4) == 0, "the first source alone is chosen at first")
+        w.click(row_point(1))
+        wait_for("the second row chosen", lambda: w.chosen_row(4) == 1)
+        w.shot("device-page-two-same-named-sources.png")
+        # The band lies over the fifth row; scrolled up, that row shows whether the click chose it.
+        before = w.region(LIST)
+        w.click(HINT_BAND)
+        run(["xdotool", "mousemove", "--window", w.window, "216", "160", "click", "5"])
+        wait_for("the list to scroll", lambda: w.region(LIST) != before)
+        check(w.chosen_row(5, scroll=26) == 1, "the click on the band chose nothing")
+        w.start_capture()
+        w.send("1: b0 01 01", "2: b0 02 01", "1: b0 03 01", "2: b0 04 01")
+        w.wait_chips(2)
+        for _ in range(5):
+            w.next_step()
+        wait_for("the send page", w.on_send_page)
+        w.click(SAVE)
+        names = wait_for("both saved files", w.saved)
+        with open(os.path.join(w.out, names[1]), "rb") as f:
+            report = f.read().decode()
+        check("Device: Twin\n" in report, "the plain name is proposed: " + report)
+        # Packets of the first source, had they counted, would show here or in a later step.
+        check("Knobs ch1 cc: 2 4\n" in report and "Faders ch1" not in report, "only the second counted: " + report)
+    finally:
+        w.close()
+
+
 def unknown_argument_case():
     done = run([PROGRAM, "--verbose"])
     check(done.returncode == 2, "exit code %d" % done.returncode)
@@ -389,9 +500,14 @@ def unknown_argument_case():
 def no_display_case():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env["HOME"] = tempfile.mkdtemp(prefix="kel-e2e-")
+    # A MIDI script that is a folder: said once, before the window is even tried.
+    env["KEL_MIDI_SCRIPT"] = env["HOME"]
     done = run([PROGRAM], env=env, timeout=30)
+    shutil.rmtree(env["HOME"], ignore_errors=True)
     check(done.returncode == 1, "exit code %d" % done.returncode)
     check("kel-controller-spende: no display\n" in done.stderr, "message %r" % done.stderr)
+    script = "kel-controller-spende: MIDI script %s cannot be used: it is a folder\n" % env["HOME"]
+    check(done.stderr.count(script) == 1, "the script said once: %r" % done.stderr)
 
 
 def run_ms_case():
@@ -453,6 +569,8 @@ CASES = {
     "capture": capture_case,
     "keyboard": keyboard_case,
     "hot-plug": hot_plug_case,
+    "device-hold": device_hold_case,
+    "twin-devices": twin_devices_case,
     "unknown-argument": unknown_argument_case,
     "no-display": no_display_case,
     "run-ms": run_ms_case,

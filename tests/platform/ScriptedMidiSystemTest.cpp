@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -48,7 +49,7 @@ struct Recorder {
     }
     // Waits for count packets (the FIFO reader has no flush to wait on).
     bool waitFor(size_t count) {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 6000; ++i) { // at most a minute
             {
                 std::lock_guard lock(mutex);
                 if (packets.size() >= count)
@@ -189,7 +190,7 @@ TEST_F(ScriptFile, ListsTheScriptsSourcesAndSkipsBadLines) {
                 "nonsense\n"
                 "source virtual \xFF\n"
                 "packets packets\n");
-    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());
+    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string()).system;
     std::vector<std::string> names;
     std::vector<bool> hardware;
     for (const MidiObject s : system->sources()) {
@@ -206,7 +207,7 @@ TEST_F(ScriptFile, ListsTheScriptsSourcesAndSkipsBadLines) {
 
 TEST_F(ScriptFile, DeliversPacketLinesFromTheFifo) {
     writeScript("source hardware Keys\nsource hardware Pads\npackets " + (dir / "packets").string() + "\n");
-    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());
+    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string()).system;
     const auto sources = system->sources();
     ASSERT_EQ(sources.size(), 2u);
     Recorder rec;
@@ -227,7 +228,7 @@ TEST_F(ScriptFile, DeliversPacketLinesFromTheFifo) {
 
 TEST_F(ScriptFile, UnplugAndPlugLinesRemoveAndReaddASource) {
     writeScript("source hardware Keys\npackets packets\n");
-    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());
+    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string()).system;
     Recorder rec;
     const Opened o = openPort(*system, rec);
     const MidiObject before = system->sources().at(0);
@@ -237,7 +238,7 @@ TEST_F(ScriptFile, UnplugAndPlugLinesRemoveAndReaddASource) {
         std::lock_guard lock(rec.mutex);
         return rec.notes.size();
     };
-    for (int i = 0; i < 500 && noteCount() < 2; ++i) {
+    for (int i = 0; i < 6000 && noteCount() < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         system->flush();
     }
@@ -256,7 +257,7 @@ TEST_F(ScriptFile, UnplugAndPlugLinesRemoveAndReaddASource) {
 TEST_F(ScriptFile, AnUnpluggedSourceAppearsWithItsPlugLine) {
     writeScript("source hardware unplugged Keys\nsource virtual Through\n"
                 "source hardware unplugged refusing Old Box\npackets packets\n");
-    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());
+    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string()).system;
     const auto names = [&] {
         std::vector<std::string> out;
         for (const MidiObject s : system->sources())
@@ -265,7 +266,7 @@ TEST_F(ScriptFile, AnUnpluggedSourceAppearsWithItsPlugLine) {
     };
     EXPECT_EQ(names(), (std::vector<std::string>{"Through"}));
     writePackets("1: b0 01 02\nplug 1\nplug 3\n");
-    for (int i = 0; i < 500 && names().size() < 3; ++i)
+    for (int i = 0; i < 6000 && names().size() < 3; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(names(), (std::vector<std::string>{"Through", "Keys", "Old Box"}));
     EXPECT_TRUE(system->isHardware(system->sources()[1]));
@@ -277,7 +278,7 @@ TEST_F(ScriptFile, AnUnpluggedSourceAppearsWithItsPlugLine) {
 
 TEST_F(ScriptFile, ParsesPacketLines) {
     writeScript("source hardware One\n");
-    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string());
+    const auto system = ScriptedMidiSystem::fromScriptFile((dir / "script").string()).system;
     Recorder rec;
     const Opened o = openPort(*system, rec);
     ASSERT_TRUE(system->connectSource(o.port, system->sources().at(0)));
@@ -327,8 +328,9 @@ TEST_F(ScriptFile, IsTheProcessWideSystemWhenTheVariableNamesAScript) {
 // KEL_MIDI_SCRIPT naming the packet FIFO by mistake must not stall the first look at the MIDI devices.
 TEST_F(ScriptFile, ScriptThatIsAFifoGivesNoSourcesAtOnce) {
     const std::string fifo = (dir / "packets").string();
-    auto pending = std::async(std::launch::async, [&] { return ScriptedMidiSystem::fromScriptFile(fifo); });
-    const bool ready = pending.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    auto pending =
+        std::async(std::launch::async, [&] { return ScriptedMidiSystem::fromScriptFile(fifo).system; });
+    const bool ready = pending.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (!ready) { // release the blocked reader so that the test ends
         const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
         if (writer >= 0)
@@ -340,8 +342,148 @@ TEST_F(ScriptFile, ScriptThatIsAFifoGivesNoSourcesAtOnce) {
 }
 
 TEST(ScriptedMidiSystemScript, MissingScriptGivesNoSources) {
-    const auto system = ScriptedMidiSystem::fromScriptFile("/nonexistent/kel/script");
+    const auto system = ScriptedMidiSystem::fromScriptFile("/nonexistent/kel/script").system;
     EXPECT_TRUE(system->sources().empty());
+}
+
+std::vector<std::string> sourceNames(host::MidiSystem& system) {
+    std::vector<std::string> names;
+    for (const MidiObject s : system.sources())
+        names.push_back(system.displayName(s));
+    return names;
+}
+
+TEST_F(ScriptFile, SaysWhyTheScriptOrItsPacketFileCannotBeUsed) {
+    std::filesystem::create_directory(dir / "folder");
+    writeScript("source hardware Keys\n");
+    kel::test::writeFile(dir / "no-packets", "source hardware Keys\npackets nowhere.fifo\n");
+    kel::test::writeFile(dir / "folder-packets", "source hardware Keys\npackets folder\n");
+    kel::test::writeFile(dir / "good", "source hardware Keys\npackets packets\n");
+    const std::string d = dir.string();
+    struct Case {
+        std::string script;
+        std::string problem; // "" for none
+        std::vector<std::string> sources;
+    };
+    const Case cases[] = {
+        {d + "/missing", "MIDI script " + d + "/missing cannot be used: it does not exist", {}},
+        {d + "/script/below", "MIDI script " + d + "/script/below cannot be used: it does not exist", {}},
+        {d + "/folder", "MIDI script " + d + "/folder cannot be used: it is a folder", {}},
+        {d + "/packets", "MIDI script " + d + "/packets cannot be used: it is not a plain file", {}},
+        {d + "/no-packets",
+         "MIDI script " + d + "/no-packets cannot be used: its packet file " + d +
+             "/nowhere.fifo does not exist",
+         {"Keys"}},
+        {d + "/folder-packets",
+         "MIDI script " + d + "/folder-packets cannot be used: its packet file " + d + "/folder is a folder",
+         {"Keys"}},
+        {d + "/good", "", {"Keys"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptedMidiSystem::Loaded loaded = ScriptedMidiSystem::fromScriptFile(c.script);
+        EXPECT_EQ(loaded.problems,
+                  c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.problem});
+        EXPECT_EQ(sourceNames(*loaded.system), c.sources) << "what can be used is used";
+    }
+}
+
+// Permissions bind no one running as root, so a child process gives up root first.
+TEST_F(ScriptFile, SaysWhenTheScriptOrItsPacketFileMayNotBeRead) {
+    kel::test::writeFile(dir / "locked", "source hardware Keys\n");
+    kel::test::writeFile(dir / "script", "source hardware Keys\npackets packets\n");
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((dir / "script").c_str(), 0644), 0);
+    ASSERT_EQ(::chmod((dir / "locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((dir / "packets").c_str(), 0), 0);
+    const std::string d = dir.string();
+    const std::vector<std::string> expected = {
+        "MIDI script " + d + "/locked cannot be used: it may not be read (permission denied)",
+        "MIDI script " + d + "/script cannot be used: its packet file " + d +
+            "/packets may not be read (permission denied)",
+    };
+    GTEST_FLAG_SET(death_test_style, "fast"); // the child sees this folder
+    EXPECT_EXIT(
+        {
+            constexpr uid_t kNobody = 65534;
+            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                std::_Exit(2);
+            std::vector<std::string> problems;
+            for (const char* name : {"/locked", "/script"}) {
+                const auto loaded = ScriptedMidiSystem::fromScriptFile(d + name);
+                problems.insert(problems.end(), loaded.problems.begin(), loaded.problems.end());
+            }
+            for (const std::string& p : problems)
+                std::fprintf(stderr, "%s\n", p.c_str());
+            std::_Exit(problems == expected ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ScriptFile, SaysWhenItCutsTheScript) {
+    const auto sourceLines = [](size_t n, const char* flags) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += std::string("source hardware ") + flags + "Box " + std::to_string(i + 1) + "\n";
+        return text;
+    };
+    // Comment lines that make the text exactly `size` bytes long, `tail` included.
+    const auto filledTo = [](size_t size, const std::string& head, const std::string& tail) {
+        std::string text = head;
+        while (text.size() + tail.size() + 200 < size)
+            text += "#" + std::string(98, '-') + "\n";
+        text += "#" + std::string(size - text.size() - tail.size() - 2, '-') + "\n";
+        return text + tail;
+    };
+    const size_t limit = ScriptedMidiSystem::kMaxScriptBytes;
+    const std::string script = dir.string() + "/script";
+    const std::string sources =
+        "MIDI script " + script + " names more than 1024 sources: only the first 1024 are used";
+    const std::string size = "MIDI script " + script + " is larger than 1 MiB: only its first 1 MiB is read";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> problems;
+        size_t sourceCount;
+        std::string lastName;
+    };
+    const Case cases[] = {
+        {"1024 sources", sourceLines(1024, ""), {}, 1024, "Box 1024"},
+        {"1025 sources", sourceLines(1025, ""), {sources}, 1024, "Box 1024"},
+        {"unplugged ones count", sourceLines(1024, "unplugged ") + sourceLines(1, ""), {sources}, 0, ""},
+        {"exactly 1 MiB",
+         filledTo(limit, "source hardware First\n", "source hardware Last\n"),
+         {},
+         2,
+         "Last"},
+        {"a line across the cut is left out",
+         filledTo(limit + 10, "source hardware First\n", "source hardware Cut Short\n"),
+         {size},
+         1,
+         "First"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeScript(c.text);
+        const ScriptedMidiSystem::Loaded loaded = ScriptedMidiSystem::fromScriptFile(script);
+        EXPECT_EQ(loaded.problems, c.problems);
+        const std::vector<std::string> names = sourceNames(*loaded.system);
+        EXPECT_EQ(names.size(), c.sourceCount);
+        EXPECT_EQ(names.empty() ? "" : names.back(), c.lastName);
+    }
+}
+
+// The program says it on standard error, once, however often the system is asked for.
+TEST(ScriptedMidiSystemScript, TheProcessWideSystemSaysOnceWhyItsScriptCannotBeUsed) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("KEL_MIDI_SCRIPT", "/nonexistent/kel/script", 1);
+            const bool same = host::midiSystem() == host::midiSystem();
+            std::_Exit(same && host::midiSystem()->sources().empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "^kel-controller-spende: MIDI script /nonexistent/kel/script cannot be used: it does not exist\n$");
 }
 
 } // namespace

@@ -96,10 +96,10 @@ TEST_F(MidiPortTest, OpensASourceByItsExactName) {
     const MidiObject other = system->addSource({"keys 61", true, false});
     kelspende::MidiPort port;
     collect(port);
-    EXPECT_FALSE(port.open("Keys"));
+    EXPECT_FALSE(port.open({"Keys"}));
     EXPECT_FALSE(port.isOpen());
-    EXPECT_FALSE(port.open("Keys 61 "));
-    ASSERT_TRUE(port.open("Keys 61"));
+    EXPECT_FALSE(port.open({"Keys 61 "}));
+    ASSERT_TRUE(port.open({"Keys 61"}));
     EXPECT_TRUE(port.isOpen());
     system->send(keys, {0xB0, 7, 100});
     system->send(other, {0xB0, 8, 1});
@@ -110,7 +110,7 @@ TEST_F(MidiPortTest, EmptyNameOpensWithNothingConnected) {
     const MidiObject keys = system->addSource({"Keys", true, false});
     kelspende::MidiPort port;
     collect(port);
-    EXPECT_TRUE(port.open(""));
+    EXPECT_TRUE(port.open({""}));
     EXPECT_TRUE(port.isOpen());
     system->send(keys, {0x90, 1, 1});
     EXPECT_TRUE(take().empty());
@@ -121,8 +121,8 @@ TEST_F(MidiPortTest, ReopeningDisconnectsThePreviousSource) {
     const MidiObject pads = system->addSource({"Pads", true, false});
     kelspende::MidiPort port;
     collect(port);
-    ASSERT_TRUE(port.open("Keys"));
-    ASSERT_TRUE(port.open("Pads"));
+    ASSERT_TRUE(port.open({"Keys"}));
+    ASSERT_TRUE(port.open({"Pads"}));
     system->send(keys, {0x90, 1, 1});
     system->send(pads, {0x90, 2, 2});
     EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 2, 2}}));
@@ -136,7 +136,7 @@ TEST_F(MidiPortTest, UnpluggedSourceIsForgottenAndNotReconnected) {
     const MidiObject keys = system->addSource({"Keys", true, false});
     kelspende::MidiPort port;
     collect(port);
-    ASSERT_TRUE(port.open("Keys"));
+    ASSERT_TRUE(port.open({"Keys"}));
     system->removeSource(keys);
     system->flush();
     EXPECT_TRUE(kelspende::MidiPort::list().empty());
@@ -154,7 +154,7 @@ TEST_F(MidiPortTest, KnowsWhetherItsSourceIsStillThere) {
     kelspende::MidiPort port;
     const MidiObject keys = system->addSource({"Keys", true, false});
     EXPECT_FALSE(port.sourcePresent()) << "not open";
-    ASSERT_TRUE(port.open("Keys"));
+    ASSERT_TRUE(port.open({"Keys"}));
     EXPECT_TRUE(port.sourcePresent());
     system->removeSource(keys);
     EXPECT_FALSE(port.sourcePresent());
@@ -162,31 +162,93 @@ TEST_F(MidiPortTest, KnowsWhetherItsSourceIsStillThere) {
     system->flush();
     EXPECT_FALSE(port.sourcePresent()) << "the same name is not the same source";
     collect(port);
-    ASSERT_TRUE(port.open("Keys"));
+    ASSERT_TRUE(port.open({"Keys"}));
     EXPECT_TRUE(port.sourcePresent());
     system->send(again, {0xB0, 1, 2});
     EXPECT_EQ(take(), (std::vector<Bytes>{{0xB0, 1, 2}}));
-    ASSERT_TRUE(port.open(""));
+    ASSERT_TRUE(port.open({""}));
     EXPECT_FALSE(port.sourcePresent()) << "open with nothing connected";
     port.close();
     EXPECT_FALSE(port.sourcePresent());
 }
 
-TEST_F(MidiPortTest, SkipsASourceThatRefusesForTheNextOfTheSameName) {
-    const MidiObject broken = system->addSource({"Keys", true, true});
+TEST_F(MidiPortTest, OpensEachSourceOfOneNameByItsOccurrence) {
+    const MidiObject first = system->addSource({"Twin", true, false});
+    system->addSource({"Keys", true, false});
+    const MidiObject second = system->addSource({"Twin", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    struct Case {
+        int occurrence;
+        bool opens;
+        std::vector<Bytes> received;
+    } const cases[] = {
+        {1, true, {{0x90, 1, 1}}},
+        {2, true, {{0x90, 2, 2}}},
+        {3, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.occurrence);
+        EXPECT_EQ(port.open({"Twin", c.occurrence}), c.opens);
+        system->send(first, {0x90, 1, 1});
+        system->send(second, {0x90, 2, 2});
+        EXPECT_EQ(take(), c.received);
+    }
+}
+
+TEST_F(MidiPortTest, ASourceThatRefusesIsNotReplacedByAnotherOfItsName) {
+    system->addSource({"Keys", true, true});
     const MidiObject good = system->addSource({"Keys", true, false});
     kelspende::MidiPort port;
     collect(port);
-    ASSERT_TRUE(port.open("Keys"));
-    system->send(broken, {0x90, 1, 1});
+    EXPECT_FALSE(port.open({"Keys"})) << "the second of the name is another device";
+    ASSERT_TRUE(port.open({"Keys", 2}));
     system->send(good, {0x90, 2, 2});
     EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 2, 2}}));
+}
+
+TEST_F(MidiPortTest, CountsEachNamesSourcesInTheSystemsOrderBeforeHardwareGoesFirst) {
+    system->addSource({"Twin", false, false});
+    system->addSource({"Keys", true, false});
+    system->addSource({"Twin", true, false});
+    system->addSource({"Keys", true, false});
+    const auto devices = kelspende::MidiPort::list();
+    std::vector<kelspende::DeviceKey> keys;
+    for (const auto& d : devices)
+        keys.push_back(d.key());
+    EXPECT_EQ(keys, (std::vector<kelspende::DeviceKey>{{"Keys", 1}, {"Twin", 2}, {"Keys", 2}, {"Twin", 1}}));
+}
+
+TEST_F(MidiPortTest, TellsWhenItsSourceWasPluggedInAgain) {
+    const MidiObject first = system->addSource({"Twin", true, false});
+    system->addSource({"Twin", true, false});
+    kelspende::MidiPort port;
+    EXPECT_FALSE(port.sourceReturned()) << "not open";
+    ASSERT_TRUE(port.open({"Twin"}));
+    system->flush();
+    EXPECT_FALSE(port.sourceReturned()) << "still there";
+    system->removeSource(first);
+    system->addSource({"Pads", true, false});
+    system->flush();
+    EXPECT_FALSE(port.sourceReturned()) << "the other source of its name stayed; another name came";
+    const MidiObject again = system->addSource({"Twin", true, false});
+    system->flush();
+    EXPECT_TRUE(port.sourceReturned());
+    system->removeSource(again);
+    system->flush();
+    EXPECT_FALSE(port.sourceReturned()) << "gone again";
+    system->addSource({"Twin", true, false});
+    system->flush();
+    EXPECT_TRUE(port.sourceReturned());
+    ASSERT_TRUE(port.open({"Twin", 2}));
+    EXPECT_FALSE(port.sourceReturned()) << "opened anew";
+    EXPECT_TRUE(port.sourcePresent());
 }
 
 TEST_F(MidiPortTest, OpenFailsWhenEverySourceOfTheNameRefuses) {
     system->addSource({"Keys", true, true});
     kelspende::MidiPort port;
-    EXPECT_FALSE(port.open("Keys"));
+    EXPECT_FALSE(port.open({"Keys"}));
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.input->isStarted()) << "a failed open leaves no client behind";
 }
@@ -194,7 +256,7 @@ TEST_F(MidiPortTest, OpenFailsWhenEverySourceOfTheNameRefuses) {
 TEST_F(MidiPortTest, OpenPortWithoutCallbackDropsPackets) {
     const MidiObject keys = system->addSource({"Keys", true, false});
     kelspende::MidiPort port;
-    ASSERT_TRUE(port.open("Keys"));
+    ASSERT_TRUE(port.open({"Keys"}));
     system->send(keys, {0x90, 1, 1});
     system->flush();
     SUCCEED();
@@ -211,7 +273,7 @@ TEST_F(MidiPortTest, DestroyingThePortWhileTheSystemSendsIsSafe) {
             ++late;
         ++delivered;
     };
-    ASSERT_TRUE(port->open("Keys"));
+    ASSERT_TRUE(port->open({"Keys"}));
     std::atomic<bool> stop{false};
     std::atomic<int> sentAfter{0};
     std::thread sender([&] {
@@ -306,8 +368,8 @@ TEST(MidiPortAlsa, WithoutASequencerListIsEmptyAndOpenFails) {
     kelspende::MidiPort port;
     EXPECT_TRUE(kelspende::MidiPort::list().empty());
     EXPECT_FALSE(kelspende::MidiPort::systemAvailable());
-    EXPECT_FALSE(port.open("Keys 61"));
-    EXPECT_FALSE(port.open(""));
+    EXPECT_FALSE(port.open({"Keys 61"}));
+    EXPECT_FALSE(port.open({""}));
     EXPECT_FALSE(port.isOpen());
     host::installMidiSystem(nullptr);
 }

@@ -295,10 +295,12 @@ void paintExtras(kel::raster::Context& ctx, float scale, const Words& words, con
         auto list = std::make_unique<DeviceList>();
         DeviceList& l = *list;
         Cell cell(std::move(list), {4, 4, 300, 150}, {310, 160});
-        l.setItems(
-            {"X-25 Fader Box", "Midi Through Port-0", "Pad Box 16: Port 1", "Keys 49 MK2", "Virtual Keys"},
-            {true, false, true, true, false});
-        l.choose("Keys 49 MK2");
+        l.setItems({{"X-25 Fader Box", true},
+                    {"Midi Through Port-0", false},
+                    {"Pad Box 16: Port 1", true},
+                    {"Keys 49 MK2", true},
+                    {"Virtual Keys", false}});
+        l.choose({"Keys 49 MK2"});
         l.hint = words.other;
         kel::PointerEvent wheel;
         wheel.action = kel::PointerAction::Wheel;
