@@ -1,6 +1,7 @@
 #include "draw/Zoom.h"
 
 #include "base/AppPaths.h"
+#include "base/FileReplace.h"
 #include "platform/mac/Mac.h"
 
 #include <algorithm>
@@ -64,7 +65,8 @@ void writeSetting(int setting) {
     if (file.exists && !file.text)
         return;
     detail::makeFolders(path);
-    detail::replaceFile(path, detail::withZoomEntry(file.text.value_or(std::string()), setting));
+    filereplace::replace(path, detail::withZoomEntry(file.text.value_or(std::string()), setting),
+                         filereplace::Links::Follow);
 }
 
 void notify(State& s) {
@@ -79,19 +81,6 @@ int percentOf(float factor) {
     if (!std::isfinite(factor))
         return 0;
     return int(std::lroundf(std::clamp(factor * 100.0f, -1.0f, 100000.0f)));
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -275,22 +264,6 @@ FileText readFile(const std::string& path) {
     ::close(fd);
     result.text = std::move(text);
     return result;
-}
-
-bool replaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
 }
 
 void makeFolders(const std::string& path) {
