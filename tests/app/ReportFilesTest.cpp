@@ -1,11 +1,13 @@
 #include "app/ReportFiles.h"
 
+#include "base/FileReplace.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -111,6 +113,59 @@ TEST(ReportFiles, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {
     EXPECT_EQ(readFile(base + ".json"), "old json");
     EXPECT_EQ(readFile(base + ".txt"), "old text");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
+}
+
+// A folder (or another non-file) at either name is found before anything is replaced: the earlier pair stays
+// as it was, and no temporary is left.
+TEST(ReportFiles, SomethingOtherThanAFileAtEitherNameReplacesNothing) {
+    struct Case {
+        const char* what;
+        const char* blocked; // the extension with a folder in its place
+    } cases[] = {{"folder at the .txt name", ".txt"}, {"folder at the .json name", ".json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string base = reportBase(folder.path().string(), "r");
+        for (const char* extension : {".json", ".txt"}) {
+            if (std::string(extension) == c.blocked)
+                std::filesystem::create_directory(base + extension);
+            else
+                writeFile(base + extension, "old");
+        }
+        EXPECT_FALSE(saveReportFiles(base, "new json", "new text"));
+        const std::string other = std::string(c.blocked) == ".txt" ? ".json" : ".txt";
+        EXPECT_EQ(readFile(base + other), "old");
+        EXPECT_TRUE(std::filesystem::is_empty(base + c.blocked));
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
+    }
+}
+
+TEST(ReportFiles, LinksToFilesStayLinks) {
+    TempFolder folder;
+    const std::filesystem::path kept = folder / "kept";
+    writeFile(kept / "r.json", "old json");
+    std::filesystem::create_symlink(kept / "r.json", folder / "r.json");
+    ASSERT_TRUE(saveReportFiles(reportBase(folder.path().string(), "r"), "new json", "new text"));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "r.json")));
+    EXPECT_EQ(readFile(kept / "r.json"), "new json");
+    EXPECT_EQ(readFile(folder / "r.txt"), "new text");
+}
+
+// Temporaries a crashed save left behind go at the next save; those of a save still running stay.
+TEST(ReportFiles, TemporariesOfASaveThatDiedAreRemovedAtTheNextSave) {
+    TempFolder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    using kel::filereplace::detail::temporaryName;
+    const std::string dead = temporaryName("old-2024-05-01.json", child, 0);
+    const std::string running = temporaryName("old-2024-05-01.json", getppid(), 0);
+    writeFile(folder / dead, "half a report");
+    writeFile(folder / running, "being written");
+    ASSERT_TRUE(saveReportFiles(reportBase(folder.path().string(), "r"), "j", "t"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{running, "r.json", "r.txt"}));
 }
 
 } // namespace
