@@ -46,7 +46,10 @@ void load(State& s) {
         s.setting = detail::settingFromEnvironment(value);
         return;
     }
-    const detail::FileText file = detail::readFile(settingsFilePath());
+    const std::string path = settingsFilePath();
+    if (path.empty())
+        return;
+    const detail::FileText file = detail::readFile(path);
     if (file.text)
         s.setting = detail::settingFromText(*file.text);
 }
@@ -58,9 +61,12 @@ State& loadedState() {
     return s;
 }
 
-// A file that exists but cannot be read may hold other programs' entries: it is never replaced.
+// A file that exists but cannot be read may hold other programs' entries: it is never replaced. Without a
+// settings folder the level lives in memory only.
 void writeSetting(int setting) {
     const std::string path = settingsFilePath();
+    if (path.empty())
+        return;
     const detail::FileText file = detail::readFile(path);
     if (file.exists && !file.text)
         return;
@@ -156,7 +162,9 @@ void removeListener(int id) {
 
 std::string settingsFilePath() {
     std::string folder = apppaths::utf8(apppaths::settingsFolder());
-    if (!folder.empty() && folder.back() != '/')
+    if (folder.empty())
+        return {};
+    if (folder.back() != '/')
         folder += '/';
     return folder + "plugins.settings";
 }

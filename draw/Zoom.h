@@ -30,7 +30,8 @@ float roundToQuarter(float x);
 float detectAutoFactor();
 int addListener(std::function<void()> listener);
 void removeListener(int id);
-// The settings folder joined with "plugins.settings".
+// The settings folder joined with "plugins.settings"; empty when there is no settings folder, and then the
+// setting is neither read from nor written to any file.
 std::string settingsFilePath();
 
 namespace detail {

@@ -616,6 +616,38 @@ TEST(Zoom, TwoWritersNeverShowAReaderAPartialFile) {
     EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
 }
 
+// With HOME unset the home folder comes from the user database; with no absolute home at all the level lives
+// in memory, and nothing is made below the folder the program started in.
+TEST(Zoom, WithoutHomeTheUserDatabaseDecidesOrTheLevelStaysInMemory) {
+    struct Case {
+        const char* what;
+        bool databaseHome;
+    } cases[] = {{"home from the user database", true}, {"no home at all", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        isolated([&] {
+            Folder folder;
+            const fs::path home = folder.root / "home";
+            const fs::path cwd = folder.root / "cwd";
+            fs::create_directories(home);
+            fs::create_directories(cwd);
+            for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KEL_PLUGINS_SETTINGS_DIR", "KEL_ZOOM"})
+                unsetenv(name);
+            kel::filepath_detail::replaceUserDatabase(
+                [&] { return c.databaseHome ? home.string() : std::string(); });
+            fs::current_path(cwd);
+            zoom::setSetting(150, true);
+            EXPECT_EQ(zoom::setting(), 150);
+            EXPECT_TRUE(fs::is_empty(cwd));
+            const fs::path file = home / ".config" / "Ombel Tarnik" / "plugins.settings";
+            if (c.databaseHome)
+                EXPECT_EQ(entriesOf(slurp(file)).at("zoom"), "150");
+            else
+                EXPECT_TRUE(fs::is_empty(home));
+        });
+    }
+}
+
 TEST(Zoom, CreatesTheFoldersOfANewFile) {
     isolated([] {
         Folder folder;
