@@ -1,8 +1,11 @@
 #include "app/ReportFiles.h"
 
+#include "base/FilePath.h"
 #include "base/FileReplace.h"
 
+#include <cerrno>
 #include <string>
+#include <sys/stat.h>
 
 namespace kelspende::ui {
 namespace {
@@ -10,11 +13,84 @@ namespace {
 using kel::filereplace::Links;
 using kel::filereplace::Staged;
 
+constexpr const char* kBlanks = " \t\r\n";
+
+// The index just past the JSON string that opens at `start`; npos when it never closes.
+std::size_t stringEnd(const std::string& text, std::size_t start) {
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::string::npos;
+}
+
+// Anything at the name counts, a dangling link too; only a name that is certainly absent is free.
+bool present(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+bool holdsReportOf(const std::string& jsonPath, const std::string& device) {
+    const std::optional<std::string> text = kel::FilePath::resolve(kel::Text(jsonPath)).readText();
+    return text && reportDevice(*text) == device;
+}
+
+bool usable(const std::string& base, const std::optional<std::string>& device) {
+    const std::string jsonPath = base + ".json";
+    if (!present(jsonPath) && !present(base + ".txt"))
+        return true;
+    return device && holdsReportOf(jsonPath, *device);
+}
+
 } // namespace
 
 std::string reportBase(const std::string& folder, const std::string& fileBase) {
     const bool needsSeparator = !folder.empty() && folder.back() != '/' && folder.back() != '\\';
     return folder + (needsSeparator ? "/" : "") + fileBase;
+}
+
+std::optional<std::string> reportDevice(const std::string& json) {
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < json.size()) {
+        const char c = json[i];
+        if (c != '"') {
+            depth += (c == '{' || c == '[') ? 1 : (c == '}' || c == ']') ? -1 : 0;
+            ++i;
+            continue;
+        }
+        const std::size_t end = stringEnd(json, i);
+        if (end == std::string::npos)
+            return std::nullopt;
+        const std::size_t colon = json.find_first_not_of(kBlanks, end);
+        const bool isKey = colon != std::string::npos && json[colon] == ':';
+        if (depth == 1 && isKey && json.compare(i, end - i, "\"device\"") == 0) {
+            const std::size_t value = json.find_first_not_of(kBlanks, colon + 1);
+            if (value == std::string::npos || json[value] != '"')
+                return std::nullopt;
+            const std::size_t valueEnd = stringEnd(json, value);
+            if (valueEnd == std::string::npos)
+                return std::nullopt;
+            return json.substr(value, valueEnd - value);
+        }
+        i = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> freeReportName(const std::string& folder, const std::string& fileBase,
+                                          const std::string& json) {
+    const std::optional<std::string> device = reportDevice(json);
+    if (usable(reportBase(folder, fileBase), device))
+        return fileBase;
+    for (int number = 2; number <= kLastReportNumber; ++number) {
+        std::string numbered = fileBase + "-" + std::to_string(number);
+        if (usable(reportBase(folder, numbered), device))
+            return numbered;
+    }
+    return std::nullopt;
 }
 
 bool saveReportFiles(const std::string& base, const std::string& json, const std::string& text) {
