@@ -1,58 +1,47 @@
 #include "app/ReportFiles.h"
 
-#include <atomic>
+#include "base/FilePath.h"
+#include "base/FileReplace.h"
+
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace kelspende::ui {
 namespace {
 
-constexpr int kNameAttempts = 16;
+using kel::filereplace::Links;
+using kel::filereplace::Staged;
 
-// A hidden name beside target that no other save of this or another process uses.
-std::string temporaryName(const std::string& target, int attempt) {
-    static std::atomic<unsigned> counter{0};
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + ".kel-" + name + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) +
-           "-" + std::to_string(attempt) + ".part";
+constexpr const char* kBlanks = " \t\r\n";
+
+// The index just past the JSON string that opens at `start`; npos when it never closes.
+std::size_t stringEnd(const std::string& text, std::size_t start) {
+    for (std::size_t i = start + 1; i < text.size(); ++i) {
+        if (text[i] == '\\')
+            ++i;
+        else if (text[i] == '"')
+            return i + 1;
+    }
+    return std::string::npos;
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
+// Anything at the name counts, a dangling link too; only a name that is certainly absent is free.
+bool present(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-// Writes bytes into a new temporary beside target; its name, or "" when anything failed (nothing is left).
-std::string writeTemporary(const std::string& target, const std::string& bytes) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string path = temporaryName(target, attempt);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return {};
-        }
-        const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-        const bool closed = ::close(fd) == 0;
-        if (written && closed)
-            return path;
-        ::unlink(path.c_str());
-        return {};
-    }
-    return {};
+bool holdsReportOf(const std::string& jsonPath, const std::string& device) {
+    const std::optional<std::string> text = kel::FilePath::resolve(kel::Text(jsonPath)).readText();
+    return text && reportDevice(*text) == device;
+}
+
+bool usable(const std::string& base, const std::optional<std::string>& device) {
+    const std::string jsonPath = base + ".json";
+    if (!present(jsonPath) && !present(base + ".txt"))
+        return true;
+    return device && holdsReportOf(jsonPath, *device);
 }
 
 } // namespace
@@ -62,27 +51,62 @@ std::string reportBase(const std::string& folder, const std::string& fileBase) {
     return folder + (needsSeparator ? "/" : "") + fileBase;
 }
 
+std::optional<std::string> reportDevice(const std::string& json) {
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < json.size()) {
+        const char c = json[i];
+        if (c != '"') {
+            depth += (c == '{' || c == '[') ? 1 : (c == '}' || c == ']') ? -1 : 0;
+            ++i;
+            continue;
+        }
+        const std::size_t end = stringEnd(json, i);
+        if (end == std::string::npos)
+            return std::nullopt;
+        const std::size_t colon = json.find_first_not_of(kBlanks, end);
+        const bool isKey = colon != std::string::npos && json[colon] == ':';
+        if (depth == 1 && isKey && json.compare(i, end - i, "\"device\"") == 0) {
+            const std::size_t value = json.find_first_not_of(kBlanks, colon + 1);
+            if (value == std::string::npos || json[value] != '"')
+                return std::nullopt;
+            const std::size_t valueEnd = stringEnd(json, value);
+            if (valueEnd == std::string::npos)
+                return std::nullopt;
+            return json.substr(value, valueEnd - value);
+        }
+        i = end;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> freeReportName(const std::string& folder, const std::string& fileBase,
+                                          const std::string& json) {
+    const std::optional<std::string> device = reportDevice(json);
+    if (usable(reportBase(folder, fileBase), device))
+        return fileBase;
+    for (int number = 2; number <= kLastReportNumber; ++number) {
+        std::string numbered = fileBase + "-" + std::to_string(number);
+        if (usable(reportBase(folder, numbered), device))
+            return numbered;
+    }
+    return std::nullopt;
+}
+
 bool saveReportFiles(const std::string& base, const std::string& json, const std::string& text) {
-    const std::string jsonPath = base + ".json";
-    const std::string textPath = base + ".txt";
-    const std::string jsonTemp = writeTemporary(jsonPath, json);
-    if (jsonTemp.empty())
+    Staged jsonFile = Staged::write(base + ".json", json, Links::Follow);
+    if (jsonFile.error())
         return false;
-    const std::string textTemp = writeTemporary(textPath, text);
-    if (textTemp.empty()) {
-        ::unlink(jsonTemp.c_str());
+    Staged textFile = Staged::write(base + ".txt", text, Links::Follow);
+    if (textFile.error())
         return false;
-    }
-    if (std::rename(jsonTemp.c_str(), jsonPath.c_str()) != 0) {
-        ::unlink(jsonTemp.c_str());
-        ::unlink(textTemp.c_str());
+    // Both targets are looked at before either is replaced, so a folder at the second name cannot leave a
+    // new .json beside an old .txt.
+    if (jsonFile.checkTarget() || textFile.checkTarget())
         return false;
-    }
-    if (std::rename(textTemp.c_str(), textPath.c_str()) != 0) {
-        ::unlink(textTemp.c_str());
+    if (jsonFile.commit())
         return false;
-    }
-    return true;
+    return !textFile.commit();
 }
 
 } // namespace kelspende::ui

@@ -1,17 +1,32 @@
 #pragma once
-// Saving the two report files side by side. Both are written as hidden temporaries in the target folder,
-// every write and each close is checked, and only then are they renamed into place (.json first, then .txt),
-// so a failure before the renames leaves earlier files as they were. Main thread.
+// Saving the two report files side by side, and choosing their name so that a save never replaces another
+// device's report. Both files are staged as hidden temporaries first; only when both are written and both
+// targets may be replaced are they renamed into place (.json first, then .txt). Main thread.
 
+#include <optional>
 #include <string>
 
 namespace kelspende::ui {
 
+// The most numbered names tried after the plain one ("-2" to "-999").
+inline constexpr int kLastReportNumber = 999;
+
 // folder + "/" + fileBase; no separator is added when the folder is empty or already ends in one.
 std::string reportBase(const std::string& folder, const std::string& fileBase);
 
-// Writes base + ".json" and base + ".txt"; true when both are in place. Creates no folder. On failure no
-// temporary is left behind.
+// The raw JSON text of the report's top-level "device" value, quotes included; no value when the text has
+// none.
+std::optional<std::string> reportDevice(const std::string& json);
+
+// The file base name (without folder) to save `json` under in folder: fileBase itself while it is free or
+// holds this device's report, else the first of fileBase + "-2", "-3", ... that is. A name is free when
+// neither its .json nor its .txt exists; it holds this device's report when its .json has the same "device"
+// value as `json`. No value when every number is taken.
+std::optional<std::string> freeReportName(const std::string& folder, const std::string& fileBase,
+                                          const std::string& json);
+
+// Writes base + ".json" and base + ".txt"; true when both are in place. Creates no folder. Fails before
+// replacing anything when either target is a folder or another kind of non-file. Links to files stay links.
 bool saveReportFiles(const std::string& base, const std::string& json, const std::string& text);
 
 } // namespace kelspende::ui

@@ -75,14 +75,21 @@ std::string SpendeApp::fileBase() const {
     return "kel-controller-spende-" + slug(session.device) + "-" + session.date();
 }
 
-bool SpendeApp::saveFiles() {
-    return saveFiles(fileBase());
+std::string SpendeApp::reportFolder() const {
+    return hooks.saveDir.empty() ? saveFolder() : hooks.saveDir;
 }
 
-bool SpendeApp::saveFiles(const std::string& base) {
-    const std::string folder = hooks.saveDir.empty() ? saveFolder() : hooks.saveDir;
-    const std::string path = reportBase(folder, base);
-    if (saveReportFiles(path, session.json(), session.text())) {
+std::string SpendeApp::saveName(const std::string& base) const {
+    return freeReportName(reportFolder(), base, session.json()).value_or(std::string());
+}
+
+bool SpendeApp::saveFiles() {
+    return saveFiles(saveName(fileBase()));
+}
+
+bool SpendeApp::saveFiles(const std::string& name) {
+    const std::string path = reportBase(reportFolder(), name);
+    if (!name.empty() && saveReportFiles(path, session.json(), session.text())) {
         savedPath = path + ".json";
         setSendStatus(TR("Saved: {0}", savedPath), Tone::Accent);
         return true;
@@ -93,13 +100,14 @@ bool SpendeApp::saveFiles(const std::string& base) {
 }
 
 void SpendeApp::sendMail() {
-    // One base for the link's file name and the files, even across midnight.
+    // One name for the link and the files, even across midnight.
     const std::string base = fileBase();
+    const std::string name = saveName(base);
     bool fits = true;
-    const std::string url = session.mailtoUrl(&fits, base + ".json");
+    const std::string url = session.mailtoUrl(&fits, (name.empty() ? base : name) + ".json");
     bool saved = false;
     if (!fits)
-        saved = saveFiles(base);
+        saved = saveFiles(name);
     const bool opened = hooks.openUrl(url);
     if (!opened) {
         setSendStatus(

@@ -73,9 +73,15 @@ public:
     // Send page
     void refreshResult();
     std::string fileBase() const;
-    // Saves both files under one base name; true when both were written.
+    // The folder saved reports go to: the hooks' save folder, else saveFolder().
+    std::string reportFolder() const;
+    // The name both files get for the file base name `base`: base itself, or numbered when that name holds
+    // another device's report; empty when no name is free.
+    std::string saveName(const std::string& base) const;
+    // Saves both files under the name saveName gives; true when both were written.
     bool saveFiles();
-    bool saveFiles(const std::string& base);
+    // Saves both files under `name` in reportFolder(); an empty name fails.
+    bool saveFiles(const std::string& name);
     void sendMail();
     void copyText();
 

@@ -1,5 +1,7 @@
 #include "base/AppPaths.h"
 
+#include "base/FilePath.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,9 +29,7 @@ bool isAbsolute(const std::string& path) {
 
 Env currentEnv() {
     Env env;
-    env.home = environmentValue("HOME");
-    if (env.home.empty())
-        env.home.push_back('.');
+    env.home = filepath_detail::absoluteHome();
     env.xdgConfigHome = environmentValue("XDG_CONFIG_HOME");
     env.xdgDataHome = environmentValue("XDG_DATA_HOME");
     env.appData = environmentValue("APPDATA");
@@ -41,36 +41,40 @@ Env currentEnv() {
 fs::path configHome(const Env& env) {
     if (isAbsolute(env.xdgConfigHome))
         return env.xdgConfigHome;
-    return (env.home.empty() ? fs::path(".") : fs::path(env.home)) / ".config";
+    return isAbsolute(env.home) ? fs::path(env.home) / ".config" : fs::path();
 }
 
 Layout layout(Os os, const Env& env) {
     Layout out;
-    const fs::path home = env.home.empty() ? fs::path(".") : fs::path(env.home);
+    // Without an absolute home, a folder below it would lie below whatever folder the program started in, and
+    // the next start from elsewhere would not find it: such folders stay empty.
+    const bool hasHome = isAbsolute(env.home);
+    const fs::path home = env.home;
+    const auto belowHome = [&](const fs::path& relative) { return hasHome ? home / relative : fs::path(); };
+    const auto inside = [](const fs::path& folder, const char* name) {
+        return folder.empty() ? fs::path() : folder / name;
+    };
     switch (os) {
     case Os::Mac:
-        out.settings = home / "Library" / "Application Support" / kSettingsName;
-        out.library = home / "Library" / "Application Support" / kLibraryName;
-        out.oldLibrary = home / "Library" / kOldLibraryName / "Library";
+        out.settings = belowHome(fs::path("Library") / "Application Support" / kSettingsName);
+        out.library = belowHome(fs::path("Library") / "Application Support" / kLibraryName);
+        out.oldLibrary = belowHome(fs::path("Library") / kOldLibraryName / "Library");
         break;
     case Os::Windows: {
-        const fs::path appData = env.appData.empty() ? home / "AppData" / "Roaming" : fs::path(env.appData);
-        out.settings = appData / kSettingsName;
-        out.library = appData / kLibraryName;
-        out.oldLibrary = appData / kOldLibraryName / "Library";
+        const fs::path appData =
+            env.appData.empty() ? belowHome(fs::path("AppData") / "Roaming") : fs::path(env.appData);
+        out.settings = inside(appData, kSettingsName);
+        out.library = inside(appData, kLibraryName);
+        out.oldLibrary = appData.empty() ? fs::path() : appData / kOldLibraryName / "Library";
         break;
     }
     case Os::Xdg: {
         const fs::path data =
-            isAbsolute(env.xdgDataHome) ? fs::path(env.xdgDataHome) : home / ".local" / "share";
-        out.settings = configHome(env) / kSettingsName;
-        out.library = data / kLibraryName;
-        // Without an absolute home the old folders would be looked for below the current folder, and a move
-        // would strand the data wherever the program happened to start.
-        if (isAbsolute(env.home)) {
-            out.oldSettings = home / kSettingsName;
-            out.oldLibrary = home / ".config" / kOldLibraryName / "Library";
-        }
+            isAbsolute(env.xdgDataHome) ? fs::path(env.xdgDataHome) : belowHome(fs::path(".local") / "share");
+        out.settings = inside(configHome(env), kSettingsName);
+        out.library = inside(data, kLibraryName);
+        out.oldSettings = belowHome(kSettingsName);
+        out.oldLibrary = belowHome(fs::path(".config") / kOldLibraryName / "Library");
         break;
     }
     }

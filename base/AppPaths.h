@@ -12,7 +12,7 @@
 namespace kel::apppaths {
 
 struct Env {
-    std::string home; // "." when HOME is unset or empty
+    std::string home; // the absolute home folder (filepath_detail::absoluteHome); empty when there is none
     std::string xdgConfigHome;
     std::string xdgDataHome;
     std::string appData;
@@ -41,16 +41,18 @@ struct Layout {
     bool libraryOverridden = false;
 };
 
-// Reads the six variables at each call.
+// Reads the six variables at each call; the home folder comes from the user database when HOME is not
+// absolute.
 Env currentEnv();
 // The XDG configuration folder: XDG_CONFIG_HOME when it is absolute (a relative one is ignored, as the XDG
-// rules say), else home/.config.
+// rules say), else home/.config; empty when neither is at hand.
 std::filesystem::path configHome(const Env& env);
-// The folders of one layout family with the overrides applied; touches no file. On the XDG layout there are
-// no old folders to move from unless the home folder is absolute.
+// The folders of one layout family with the overrides applied; touches no file. A folder that would lie below
+// a home folder that is not absolute is empty: nothing is ever put below the current folder.
 Layout layout(Os os, const Env& env);
 // The settings folder for the current environment, after moving an older one where the layout has one. Cached
-// per environment; the folder is not created.
+// per environment; the folder is not created. Empty when there is none (no absolute home and no override):
+// settings then stay in memory.
 std::filesystem::path settingsFolder();
 // The path's text as UTF-8.
 std::string utf8(const std::filesystem::path& path);

@@ -1,5 +1,7 @@
 #include "base/DataMove.h"
 
+#include "base/FileReplace.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -7,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sys/file.h>
 #include <thread>
@@ -66,31 +69,6 @@ bool overlaps(const fs::path& a, const fs::path& b) {
     return within(ca, cb) || within(cb, ca);
 }
 
-// Writes the whole text to a new or truncated file without following a link at that name; with sync, the
-// data reaches the disk before this returns true.
-bool writeFile(const fs::path& p, const std::string& text, bool sync) {
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && sync && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
-}
-
 // fsync of a file or folder. Folders on file systems that cannot sync them (EINVAL) count as synced.
 std::error_code syncPath(const fs::path& p, bool folder) {
     int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
@@ -123,86 +101,113 @@ bool switchedOff() {
     return value && value[0] != '\0' && value[0] != '0';
 }
 
-} // namespace
+// One run of the move: the paths it works on, what it found, and the result it builds. Each phase below
+// either lets the run go on or ends it with a result; nothing in `from` is touched before the marker exists.
+struct Move {
+    explicit Move(const Options& o)
+        : options(o), from(tidy(o.from)), to(tidy(o.to)), fromText(o.from.string()), toText(o.to.string()),
+          parent(to.parent_path()), staging(to.string() + ".part") {
+        result.folder = o.to;
+    }
 
-Result migrate(const Options& options) {
-    Result result;
-    result.folder = options.to;
-    const fs::path from = tidy(options.from);
-    const fs::path to = tidy(options.to);
-    const std::string fromText = options.from.string();
-    const std::string toText = options.to.string();
-    const fs::path staging = to.string() + ".part";
-    bool freshStaging = false;
-
-    auto finish = [&](Outcome outcome, std::string message) {
+    // Ends the run with the old folder still in use.
+    Result finish(Outcome outcome, std::string message) {
         result.outcome = outcome;
         result.message = std::move(message);
         result.folder = options.from;
         return result;
-    };
-    auto fail = [&](std::string message) {
+    }
+    // Ends the run after a failure once staging began: a fresh staging folder goes again.
+    Result fail(std::string message) {
         if (freshStaging) {
             std::error_code ignored;
             fs::remove_all(staging, ignored);
         }
         return finish(Outcome::Failed, std::move(message));
-    };
-    auto nothingToDo = [&](const fs::path& folder) {
+    }
+    Result nothingToDo(const fs::path& folder) {
         result.outcome = Outcome::NothingToDo;
         result.folder = folder;
         return result;
-    };
-
-    std::error_code ec;
-    if (!to.empty() && present(to / kMarkerName)) {
+    }
+    Result alreadyMoved() {
         result.outcome = Outcome::AlreadyMoved;
         return result;
     }
-    if (from.empty() || to.empty() || !fs::is_directory(from, ec))
-        return result;
-    // One folder reached by two names, or one inside the other: moving would delete the only copy.
-    if (overlaps(from, to))
-        return nothingToDo(fs::equivalent(from, to, ec) ? options.to : options.from);
-    const fs::path toName = to.filename();
-    if (toName.empty() || toName == "." || toName == "..")
-        return nothingToDo(options.from);
-    if (switchedOff()) {
-        result.folder = options.from;
-        result.message = "migration switched off (KEL_NO_MIGRATION)";
-        return result;
-    }
 
-    const fs::path parent = to.parent_path();
-    if (!parent.empty()) {
-        fs::create_directories(parent, ec);
-        if (ec)
-            return finish(Outcome::Failed, "cannot create " + parent.string() + ": " + ec.message());
-    }
-
+    const Options& options;
+    const fs::path from;
+    const fs::path to;
+    const std::string fromText;
+    const std::string toText;
+    const fs::path parent;
+    const fs::path staging; // beside `to`, used when `to` did not exist
+    fs::path stage;         // where the copies go: `to` itself or the staging folder
+    bool toExisted = false;
+    bool freshStaging = false;
     detail::FileLock lock;
+    std::vector<fs::path> files;     // regular files below `from`, relative to it
+    std::vector<fs::path> others;    // links, devices, pipes and sockets below `from`
+    std::vector<fs::path> moved;     // files whose copy is (or already was) in the new place
+    std::vector<fs::path> conflicts; // files the new place holds with other content
+    Result result;
+};
+
+// A value ends the run with that result; no value lets it go on.
+using Step = std::optional<Result>;
+
+// Whether there is anything to move at all, before any lock or folder is made.
+Step checkPaths(Move& m) {
+    std::error_code ec;
+    if (!m.to.empty() && present(m.to / kMarkerName))
+        return m.alreadyMoved();
+    if (m.from.empty() || m.to.empty() || !fs::is_directory(m.from, ec))
+        return m.result;
+    // One folder reached by two names, or one inside the other: moving would delete the only copy.
+    if (overlaps(m.from, m.to))
+        return m.nothingToDo(fs::equivalent(m.from, m.to, ec) ? m.options.to : m.options.from);
+    const fs::path toName = m.to.filename();
+    if (toName.empty() || toName == "." || toName == "..")
+        return m.nothingToDo(m.options.from);
+    if (switchedOff()) {
+        m.result.folder = m.options.from;
+        m.result.message = "migration switched off (KEL_NO_MIGRATION)";
+        return m.result;
+    }
+    return std::nullopt;
+}
+
+// The lock beside the new folder, then a second look: another process may have finished meanwhile.
+Step takeLock(Move& m) {
+    std::error_code ec;
+    if (!m.parent.empty()) {
+        fs::create_directories(m.parent, ec);
+        if (ec)
+            return m.finish(Outcome::Failed, "cannot create " + m.parent.string() + ": " + ec.message());
+    }
     bool busy = false;
     std::error_code lockError;
-    if (!lock.acquire(parent / ("." + toName.string() + ".migrate.lock"), options.lockWaitMs, busy,
-                      &lockError)) {
+    const fs::path lockFile = m.parent / ("." + m.to.filename().string() + ".migrate.lock");
+    if (!m.lock.acquire(lockFile, m.options.lockWaitMs, busy, &lockError)) {
         if (busy)
-            return finish(Outcome::Busy, "another process is moving " + fromText + " to " + toText +
-                                             "; the old place stays in use");
+            return m.finish(Outcome::Busy, "another process is moving " + m.fromText + " to " + m.toText +
+                                               "; the old place stays in use");
         if (lockError)
-            return finish(Outcome::Failed, "cannot take the lock for " + toText + ": " + lockError.message());
-        return finish(Outcome::Failed, "cannot take the lock for " + toText);
+            return m.finish(Outcome::Failed,
+                            "cannot take the lock for " + m.toText + ": " + lockError.message());
+        return m.finish(Outcome::Failed, "cannot take the lock for " + m.toText);
     }
+    if (present(m.to / kMarkerName))
+        return m.alreadyMoved();
+    if (!fs::is_directory(m.from, ec))
+        return m.result;
+    return std::nullopt;
+}
 
-    if (present(to / kMarkerName)) {
-        result.outcome = Outcome::AlreadyMoved;
-        return result;
-    }
-    if (!fs::is_directory(from, ec))
-        return result;
-
-    std::vector<fs::path> files;
-    std::vector<fs::path> others;
-    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+// Every entry below the old folder, links not followed: regular files to move, everything else to leave.
+Step listOldFolder(Move& m) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(m.from, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         const fs::file_status status = it->symlink_status(typeError);
         if (typeError) {
@@ -211,142 +216,187 @@ Result migrate(const Options& options) {
         }
         if (fs::is_directory(status))
             continue;
-        (fs::is_regular_file(status) ? files : others).push_back(it->path().lexically_relative(from));
+        (fs::is_regular_file(status) ? m.files : m.others).push_back(it->path().lexically_relative(m.from));
     }
     if (ec)
-        return finish(Outcome::Failed, "cannot read " + fromText + ": " + ec.message());
+        return m.finish(Outcome::Failed, "cannot read " + m.fromText + ": " + ec.message());
+    return std::nullopt;
+}
 
-    const bool toExisted = fs::exists(to, ec);
-    const fs::path stage = toExisted ? to : staging;
-    if (!toExisted) {
+// A fresh staging folder beside a new folder that does not exist yet, or the existing new folder itself
+// without the half-written copies of an earlier run.
+Step prepareStaging(Move& m) {
+    std::error_code ec;
+    m.toExisted = fs::exists(m.to, ec);
+    m.stage = m.toExisted ? m.to : m.staging;
+    if (!m.toExisted) {
         // The staging folder is removed and rebuilt; it must not hold the data being moved.
-        if (overlaps(from, staging))
-            return nothingToDo(options.from);
-        freshStaging = true;
-        fs::remove_all(staging, ec);
-        fs::create_directory(staging, ec);
-    } else if (!fs::is_directory(to, ec)) {
-        return finish(Outcome::Failed, toText + " exists and is not a folder");
+        if (overlaps(m.from, m.staging))
+            return m.nothingToDo(m.options.from);
+        m.freshStaging = true;
+        fs::remove_all(m.staging, ec);
+        fs::create_directory(m.staging, ec);
+    } else if (!fs::is_directory(m.to, ec)) {
+        return m.finish(Outcome::Failed, m.toText + " exists and is not a folder");
     } else {
-        detail::removeStaleParts(stage);
+        detail::removeStaleParts(m.stage);
     }
+    return std::nullopt;
+}
 
-    std::vector<fs::path> moved;
-    std::vector<fs::path> conflicts;
-    for (const fs::path& f : files) {
-        const fs::path destination = stage / f;
-        if (toExisted && present(destination)) {
-            (detail::sameContent(from / f, destination) ? moved : conflicts).push_back(f);
+// Copies every file into the staging place; a file the existing new folder already holds is not copied.
+Step stageCopies(Move& m) {
+    if (Step end = prepareStaging(m))
+        return end;
+    for (const fs::path& f : m.files) {
+        const fs::path destination = m.stage / f;
+        if (m.toExisted && present(destination)) {
+            (detail::sameContent(m.from / f, destination) ? m.moved : m.conflicts).push_back(f);
             continue;
         }
         std::string errorText;
-        if (!detail::copyOne(from / f, destination, errorText))
-            return fail(errorText);
-        moved.push_back(f);
+        if (!detail::copyOne(m.from / f, destination, errorText))
+            return m.fail(errorText);
+        m.moved.push_back(f);
     }
+    return std::nullopt;
+}
 
-    for (const fs::path& f : moved)
-        if (!detail::sameContent(from / f, stage / f))
-            return fail("the copy of " + f.string() + " differs from the original (changed while copying?)");
-    if (options.check) {
-        for (const fs::path& f : moved) {
-            const std::string answer = options.check(stage / f, f);
+// Every copy equals its original and passes the hooks, and every copy and every folder that received one
+// reaches the disk before the marker can exist.
+Step verifyCopies(Move& m) {
+    for (const fs::path& f : m.moved)
+        if (!detail::sameContent(m.from / f, m.stage / f))
+            return m.fail("the copy of " + f.string() +
+                          " differs from the original (changed while copying?)");
+    if (m.options.check) {
+        for (const fs::path& f : m.moved) {
+            const std::string answer = m.options.check(m.stage / f, f);
             if (!answer.empty())
-                return fail("check of " + f.string() + " failed: " + answer);
+                return m.fail("check of " + f.string() + " failed: " + answer);
         }
     }
-    if (options.rewrite) {
-        const std::string answer = options.rewrite(stage, options.from, options.to);
+    if (m.options.rewrite) {
+        const std::string answer = m.options.rewrite(m.stage, m.options.from, m.options.to);
         if (!answer.empty())
-            return fail("rewriting paths failed: " + answer);
+            return m.fail("rewriting paths failed: " + answer);
     }
-
-    // Every copy and every folder that received one reaches the disk before the marker can exist.
-    std::set<fs::path> folders{stage};
-    for (const fs::path& f : moved) {
-        if (std::error_code syncError = syncPath(stage / f, false))
-            return fail("cannot sync " + (stage / f).string() + ": " + syncError.message());
+    std::set<fs::path> folders{m.stage};
+    for (const fs::path& f : m.moved) {
+        if (std::error_code syncError = syncPath(m.stage / f, false))
+            return m.fail("cannot sync " + (m.stage / f).string() + ": " + syncError.message());
         for (fs::path p = f.parent_path(); !p.empty(); p = p.parent_path())
-            folders.insert(stage / p);
+            folders.insert(m.stage / p);
     }
     for (const fs::path& folder : folders)
         if (std::error_code syncError = syncPath(folder, true))
-            return fail("cannot sync " + folder.string() + ": " + syncError.message());
+            return m.fail("cannot sync " + folder.string() + ": " + syncError.message());
+    return std::nullopt;
+}
 
-    if (!toExisted) {
-        fs::rename(staging, to, ec);
+// The staging folder becomes the new folder, then the marker says the data is there.
+Step putInPlace(Move& m) {
+    if (!m.toExisted) {
+        std::error_code ec;
+        fs::rename(m.staging, m.to, ec);
         if (ec)
-            return fail("cannot put " + toText + " in place: " + ec.message());
-        freshStaging = false;
-        if (std::error_code syncError = syncPath(parent.empty() ? fs::path(".") : parent, true))
-            return finish(Outcome::Failed, "cannot sync " + parent.string() + ": " + syncError.message());
+            return m.fail("cannot put " + m.toText + " in place: " + ec.message());
+        m.freshStaging = false;
+        if (std::error_code syncError = syncPath(m.parent.empty() ? fs::path(".") : m.parent, true))
+            return m.finish(Outcome::Failed, "cannot sync " + m.parent.string() + ": " + syncError.message());
     }
+    const fs::path marker = m.to / kMarkerName;
+    const std::string line = "moved from " + m.fromText + " on " + detail::now() + "\n";
+    if (filereplace::replace(marker, line, filereplace::Links::Refuse))
+        return m.finish(Outcome::Failed, "cannot write " + marker.string());
+    return std::nullopt;
+}
 
-    const fs::path marker = to / kMarkerName;
-    if (!writeFile(marker, "moved from " + fromText + " on " + detail::now() + "\n", true) ||
-        syncPath(to, true))
-        return finish(Outcome::Failed, "cannot write " + marker.string());
-
-    const bool fromIsLink = fs::is_symlink(fs::symlink_status(from, ec));
-    for (const fs::path& f : moved) {
-        const fs::path original = from / f;
-        const fs::path copy = to / f;
+// Removes each original whose copy is in place and still equal; what cannot go is listed with its reason.
+void removeOriginals(Move& m) {
+    std::error_code ec;
+    const bool fromIsLink = fs::is_symlink(fs::symlink_status(m.from, ec));
+    for (const fs::path& f : m.moved) {
+        const fs::path original = m.from / f;
+        const fs::path copy = m.to / f;
         std::error_code sameError;
         const bool sameFile = fs::equivalent(original, copy, sameError);
         if (fromIsLink || sameFile || !detail::sameContent(original, copy)) {
-            result.stayed.push_back(f.string());
+            m.result.stayed.push_back(f.string());
             continue;
         }
         fs::remove(original, ec);
     }
-    for (const fs::path& f : conflicts)
-        result.stayed.push_back(f.string() + " (other content in the new place)");
-    for (const fs::path& f : others)
-        result.stayed.push_back(f.string() + " (not a plain file)");
+    for (const fs::path& f : m.conflicts)
+        m.result.stayed.push_back(f.string() + " (other content in the new place)");
+    for (const fs::path& f : m.others)
+        m.result.stayed.push_back(f.string() + " (not a plain file)");
+}
 
-    if (!fromIsLink) {
-        std::vector<fs::path> folderList;
-        for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
-            std::error_code typeError;
-            if (fs::is_directory(it->symlink_status(typeError)) && !typeError)
-                folderList.push_back(it->path());
-        }
-        std::stable_sort(folderList.begin(), folderList.end(), [](const fs::path& a, const fs::path& b) {
-            return a.native().size() > b.native().size();
-        });
-        for (const fs::path& folder : folderList)
-            ::rmdir(folder.c_str()); // only empty folders go; the rest shows up below
+// Removes the emptied folders below `from`, deepest first; only empty folders go.
+void removeEmptyFolders(const fs::path& from) {
+    std::error_code ec;
+    std::vector<fs::path> folderList;
+    for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (fs::is_directory(it->symlink_status(typeError)) && !typeError)
+            folderList.push_back(it->path());
     }
+    std::stable_sort(folderList.begin(), folderList.end(), [](const fs::path& a, const fs::path& b) {
+        return a.native().size() > b.native().size();
+    });
+    for (const fs::path& folder : folderList)
+        ::rmdir(folder.c_str()); // only empty folders go; the rest shows up as remaining
+}
 
+// Whether anything but folders is left below `from`; entries not yet listed are added as new since the move.
+bool listRemaining(const fs::path& from, std::vector<std::string>& stayed) {
     bool remaining = false;
-    {
-        std::error_code walkError;
-        for (fs::recursive_directory_iterator it(from, walkError), end; !walkError && it != end;
-             it.increment(walkError)) {
-            std::error_code typeError;
-            if (it->is_directory(typeError) && !typeError)
-                continue;
-            remaining = true;
-            const std::string relative = it->path().lexically_relative(from).string();
-            if (!listed(result.stayed, relative))
-                result.stayed.push_back(relative + " (new since the move)");
-        }
-        // What could not be looked at may still hold data.
-        if (walkError)
-            remaining = true;
+    std::error_code walkError;
+    for (fs::recursive_directory_iterator it(from, walkError), end; !walkError && it != end;
+         it.increment(walkError)) {
+        std::error_code typeError;
+        if (it->is_directory(typeError) && !typeError)
+            continue;
+        remaining = true;
+        const std::string relative = it->path().lexically_relative(from).string();
+        if (!listed(stayed, relative))
+            stayed.push_back(relative + " (new since the move)");
     }
+    // What could not be looked at may still hold data.
+    return remaining || static_cast<bool>(walkError);
+}
 
-    if (result.stayed.empty() && !remaining && !fromIsLink) {
-        ::rmdir(from.c_str());
-        result.outcome = Outcome::Moved;
+// Empties what is left of the old folder, or leaves a notice there naming what stayed.
+Result settleLeftovers(Move& m) {
+    std::error_code ec;
+    const bool fromIsLink = fs::is_symlink(fs::symlink_status(m.from, ec));
+    if (!fromIsLink)
+        removeEmptyFolders(m.from);
+    const bool remaining = listRemaining(m.from, m.result.stayed);
+    if (m.result.stayed.empty() && !remaining && !fromIsLink) {
+        ::rmdir(m.from.c_str());
+        m.result.outcome = Outcome::Moved;
     } else {
-        result.outcome = Outcome::MovedWithLeftovers;
-        writeFile(from / kNoticeName, noticeText(options.to, result.stayed), false);
-        result.message = std::to_string(result.stayed.size()) + " item(s) stayed in " + fromText + " (see " +
-                         kNoticeName + ")";
+        m.result.outcome = Outcome::MovedWithLeftovers;
+        filereplace::replace(m.from / kNoticeName, noticeText(m.options.to, m.result.stayed),
+                             filereplace::Links::Refuse);
+        m.result.message = std::to_string(m.result.stayed.size()) + " item(s) stayed in " + m.fromText +
+                           " (see " + kNoticeName + ")";
     }
-    result.folder = options.to;
-    return result;
+    m.result.folder = m.options.to;
+    return m.result;
+}
+
+} // namespace
+
+Result migrate(const Options& options) {
+    Move move(options);
+    for (Step (*phase)(Move&) : {checkPaths, takeLock, listOldFolder, stageCopies, verifyCopies, putInPlace})
+        if (Step end = phase(move))
+            return *end;
+    removeOriginals(move);
+    return settleLeftovers(move);
 }
 
 namespace detail {

@@ -19,6 +19,11 @@ bool onlySeparators(const std::string& s) {
     return !s.empty() && s.find_first_not_of('/') == std::string::npos;
 }
 
+std::function<std::string()>& userDatabase() {
+    static std::function<std::string()> lookup;
+    return lookup;
+}
+
 } // namespace
 
 FilePath FilePath::resolve(const Text& path) {
@@ -96,9 +101,28 @@ std::string homeDirectory() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
         return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] != '\0')
-        return entry->pw_dir;
+    if (std::string fromDatabase = userDatabaseHome(); !fromDatabase.empty())
+        return fromDatabase;
     return home ? home : "";
+}
+
+std::string absoluteHome() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return home;
+    std::string fromDatabase = userDatabaseHome();
+    return fromDatabase.starts_with('/') ? fromDatabase : std::string();
+}
+
+std::string userDatabaseHome() {
+    if (const std::function<std::string()>& lookup = userDatabase(); lookup)
+        return lookup();
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? entry->pw_dir : "";
+}
+
+void replaceUserDatabase(std::function<std::string()> lookup) {
+    userDatabase() = std::move(lookup);
 }
 
 fs::path withoutTrailingSeparator(const fs::path& path) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,14 @@ namespace filepath_detail {
 
 // HOME when it is an absolute path, else the user database's home folder, else HOME as it is ("" when unset).
 std::string homeDirectory();
+// HOME when it is an absolute path, else the user database's home folder when that is absolute; "" when there
+// is no absolute home. Settings and saved files go only below such a folder, never below the current one.
+std::string absoluteHome();
+// The current user's home folder from the user database; "" when there is no entry.
+std::string userDatabaseHome();
+// Stands in for the user database (tests, so that they never reach the machine's own home); an empty function
+// restores it. Not for use while another thread asks for a home folder.
+void replaceUserDatabase(std::function<std::string()> lookup);
 // Drops a trailing separator unless the path is only a root.
 std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& path);
 

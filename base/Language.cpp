@@ -52,6 +52,8 @@ std::int32_t& indexStorage() {
 
 std::unique_ptr<SettingsFile> settingsFile() {
     const std::string folder = apppaths::utf8(apppaths::settingsFolder());
+    if (folder.empty()) // no settings folder: nothing to read, and nothing is made below the current folder
+        return std::make_unique<SettingsFile>(FilePath());
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     auto file = std::make_unique<SettingsFile>(

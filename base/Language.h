@@ -28,7 +28,8 @@ namespace detail {
 
 // -1 until currentIndex decides.
 std::int32_t& indexStorage();
-// "plugins.settings" in the settings folder (created when missing), read at once; owned by the caller.
+// "plugins.settings" in the settings folder (created when missing), read at once; owned by the caller. Without
+// a settings folder the object is empty and has no path.
 std::unique_ptr<SettingsFile> settingsFile();
 
 } // namespace detail

@@ -1,6 +1,7 @@
 #include "draw/Zoom.h"
 
 #include "base/AppPaths.h"
+#include "base/FileReplace.h"
 #include "platform/mac/Mac.h"
 
 #include <algorithm>
@@ -45,7 +46,10 @@ void load(State& s) {
         s.setting = detail::settingFromEnvironment(value);
         return;
     }
-    const detail::FileText file = detail::readFile(settingsFilePath());
+    const std::string path = settingsFilePath();
+    if (path.empty())
+        return;
+    const detail::FileText file = detail::readFile(path);
     if (file.text)
         s.setting = detail::settingFromText(*file.text);
 }
@@ -57,14 +61,18 @@ State& loadedState() {
     return s;
 }
 
-// A file that exists but cannot be read may hold other programs' entries: it is never replaced.
+// A file that exists but cannot be read may hold other programs' entries: it is never replaced. Without a
+// settings folder the level lives in memory only.
 void writeSetting(int setting) {
     const std::string path = settingsFilePath();
+    if (path.empty())
+        return;
     const detail::FileText file = detail::readFile(path);
     if (file.exists && !file.text)
         return;
     detail::makeFolders(path);
-    detail::replaceFile(path, detail::withZoomEntry(file.text.value_or(std::string()), setting));
+    filereplace::replace(path, detail::withZoomEntry(file.text.value_or(std::string()), setting),
+                         filereplace::Links::Follow);
 }
 
 void notify(State& s) {
@@ -79,19 +87,6 @@ int percentOf(float factor) {
     if (!std::isfinite(factor))
         return 0;
     return int(std::lroundf(std::clamp(factor * 100.0f, -1.0f, 100000.0f)));
-}
-
-bool writeAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -167,7 +162,9 @@ void removeListener(int id) {
 
 std::string settingsFilePath() {
     std::string folder = apppaths::utf8(apppaths::settingsFolder());
-    if (!folder.empty() && folder.back() != '/')
+    if (folder.empty())
+        return {};
+    if (folder.back() != '/')
         folder += '/';
     return folder + "plugins.settings";
 }
@@ -275,22 +272,6 @@ FileText readFile(const std::string& path) {
     ::close(fd);
     result.text = std::move(text);
     return result;
-}
-
-bool replaceFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
 }
 
 void makeFolders(const std::string& path) {

@@ -30,7 +30,8 @@ float roundToQuarter(float x);
 float detectAutoFactor();
 int addListener(std::function<void()> listener);
 void removeListener(int id);
-// The settings folder joined with "plugins.settings".
+// The settings folder joined with "plugins.settings"; empty when there is no settings folder, and then the
+// setting is neither read from nor written to any file.
 std::string settingsFilePath();
 
 namespace detail {
@@ -58,9 +59,6 @@ struct FileText {
     std::optional<std::string> text; // absent when the file exists but cannot be read whole
 };
 FileText readFile(const std::string& path);
-// Writes path + ".tmp", checking every write, the flush and the close, then renames it over `path`. On any
-// failure the temporary is removed and the old file stays as it was.
-bool replaceFile(const std::string& path, const std::string& text);
 // Creates each missing folder of the path's folder with mode 0755; failures are ignored.
 void makeFolders(const std::string& path);
 // Clamps a backing scale into 1..3 (1 for a value that is not a number).

@@ -92,16 +92,16 @@ std::string saveFolder() {
     const char* out = std::getenv("KEL_SPENDE_OUT");
     if (out && *out)
         return out;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) // an empty HOME would put the files at the root
+    const kel::apppaths::Env env = kel::apppaths::currentEnv();
+    if (env.home.empty())
         return ".";
     // The desktop's own documents folder first, so reports land where the user's other programs save.
-    const kel::apppaths::Env env = kel::apppaths::currentEnv();
-    if (const auto documents = kel::userdirs::documentsFolder(kel::apppaths::configHome(env).string(), home);
+    if (const auto documents =
+            kel::userdirs::documentsFolder(kel::apppaths::configHome(env).string(), env.home);
         documents && isFolder(*documents))
         return *documents;
-    const std::string documents = std::string(home) + "/Documents";
-    return isFolder(documents) ? documents : std::string(home);
+    const std::string documents = env.home + "/Documents";
+    return isFolder(documents) ? documents : env.home;
 }
 
 } // namespace kelspende

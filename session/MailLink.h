@@ -15,8 +15,9 @@ std::string urlEncode(const std::string& s);
 // A file-name-safe form: letters and digits kept, every run of other bytes one "_" (none leading or
 // trailing), "device" when nothing is left, at most 40 bytes.
 std::string slug(const std::string& name);
-// KEL_SPENDE_OUT when set; else, with HOME set, the documents folder that user-dirs.dirs names when it is a
-// folder, else HOME/Documents when that is a folder, else HOME; else ".".
+// KEL_SPENDE_OUT when set; else, with an absolute home folder (HOME, or the user database's when HOME is not
+// absolute), the documents folder that user-dirs.dirs names when it is a folder, else home/Documents when
+// that is a folder, else the home folder; else ".".
 std::string saveFolder();
 
 } // namespace kelspende

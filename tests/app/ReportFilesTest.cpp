@@ -1,11 +1,16 @@
 #include "app/ReportFiles.h"
 
+#include "base/FileReplace.h"
+#include "session/Session.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -17,7 +22,9 @@ namespace {
 using kel::test::readFile;
 using kel::test::TempFolder;
 using kel::test::writeFile;
+using kelspende::ui::freeReportName;
 using kelspende::ui::reportBase;
+using kelspende::ui::reportDevice;
 using kelspende::ui::saveReportFiles;
 
 // The names in a folder, sorted.
@@ -111,6 +118,119 @@ TEST(ReportFiles, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {
     EXPECT_EQ(readFile(base + ".json"), "old json");
     EXPECT_EQ(readFile(base + ".txt"), "old text");
     EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
+}
+
+// A folder (or another non-file) at either name is found before anything is replaced: the earlier pair stays
+// as it was, and no temporary is left.
+TEST(ReportFiles, SomethingOtherThanAFileAtEitherNameReplacesNothing) {
+    struct Case {
+        const char* what;
+        const char* blocked; // the extension with a folder in its place
+    } cases[] = {{"folder at the .txt name", ".txt"}, {"folder at the .json name", ".json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string base = reportBase(folder.path().string(), "r");
+        for (const char* extension : {".json", ".txt"}) {
+            if (std::string(extension) == c.blocked)
+                std::filesystem::create_directory(base + extension);
+            else
+                writeFile(base + extension, "old");
+        }
+        EXPECT_FALSE(saveReportFiles(base, "new json", "new text"));
+        const std::string other = std::string(c.blocked) == ".txt" ? ".json" : ".txt";
+        EXPECT_EQ(readFile(base + other), "old");
+        EXPECT_TRUE(std::filesystem::is_empty(base + c.blocked));
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
+    }
+}
+
+TEST(ReportFiles, LinksToFilesStayLinks) {
+    TempFolder folder;
+    const std::filesystem::path kept = folder / "kept";
+    writeFile(kept / "r.json", "old json");
+    std::filesystem::create_symlink(kept / "r.json", folder / "r.json");
+    ASSERT_TRUE(saveReportFiles(reportBase(folder.path().string(), "r"), "new json", "new text"));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / "r.json")));
+    EXPECT_EQ(readFile(kept / "r.json"), "new json");
+    EXPECT_EQ(readFile(folder / "r.txt"), "new text");
+}
+
+// Temporaries a crashed save left behind go at the next save; those of a save still running stay.
+TEST(ReportFiles, TemporariesOfASaveThatDiedAreRemovedAtTheNextSave) {
+    TempFolder folder;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    using kel::filereplace::detail::temporaryName;
+    const std::string dead = temporaryName("old-2024-05-01.json", child, 0);
+    const std::string running = temporaryName("old-2024-05-01.json", getppid(), 0);
+    writeFile(folder / dead, "half a report");
+    writeFile(folder / running, "being written");
+    ASSERT_TRUE(saveReportFiles(reportBase(folder.path().string(), "r"), "j", "t"));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{running, "r.json", "r.txt"}));
+}
+
+TEST(ReportFiles, ReadsTheTopLevelDeviceValue) {
+    kelspende::Session session;
+    session.device = "Keys \"61\"\n";
+    const std::string json = session.json();
+    struct Case {
+        const char* what;
+        std::string json;
+        std::optional<std::string> device;
+    } cases[] = {
+        {"a report", json, "\"Keys \\\"61\\\"\""},
+        {"blanks around the colon", "{\"device\" :\n \"A\"}", "\"A\""},
+        {"nested device is not the report's", "{\"x\": {\"device\": \"B\"}, \"device\": \"A\"}", "\"A\""},
+        {"a value that reads like a key", "{\"name\": \"device\", \"d\": 1}", std::nullopt},
+        {"not a string", "{\"device\": 5}", std::nullopt},
+        {"unclosed", "{\"device\": \"A", std::nullopt},
+        {"no device", "{\"a\": 1}", std::nullopt},
+        {"not JSON", "plain text", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(reportDevice(c.json), c.device);
+    }
+}
+
+// Two controllers whose names share their first 40 slug bytes get one file name; a save keeps that name only
+// while it is free or holds this device's report, else takes the first free number.
+TEST(ReportFiles, ChoosesANameThatHoldsNoOtherDevicesReport) {
+    const std::string mine = "{\n  \"device\": \"Studio A\",\n  \"controls\": []\n}\n";
+    const std::string other = "{\n  \"device\": \"Studio B\",\n  \"controls\": []\n}\n";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files; // name -> content
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"free", {}, "r"},
+        {"this device's report", {{"r.json", mine}, {"r.txt", "t"}}, "r"},
+        {"another device's report", {{"r.json", other}, {"r.txt", "t"}}, "r-2"},
+        {"numbers taken by others", {{"r.json", other}, {"r-2.json", other}, {"r-3.txt", "t"}}, "r-4"},
+        {"this device's numbered report",
+         {{"r.json", other}, {"r-2.json", other}, {"r-3.json", mine}},
+         "r-3"},
+        {"only the text file", {{"r.txt", "t"}}, "r-2"},
+        {"a file that is no report", {{"r.json", "{\"a\": 1}"}}, "r-2"},
+        {"an empty file", {{"r.json", ""}}, "r-2"},
+        {"a folder", {{"r.json/x", "x"}}, "r-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        for (const auto& [name, content] : c.files)
+            writeFile(folder / name, content);
+        EXPECT_EQ(freeReportName(folder.path().string(), "r", mine), c.expected);
+    }
+    TempFolder full;
+    writeFile(full / "r.json", other);
+    for (int number = 2; number <= kelspende::ui::kLastReportNumber; ++number)
+        writeFile(full / ("r-" + std::to_string(number) + ".txt"), "t");
+    EXPECT_EQ(freeReportName(full.path().string(), "r", mine), std::nullopt) << "every number taken";
 }
 
 } // namespace

@@ -676,6 +676,73 @@ TEST_F(WizardSend, OneBaseNameForBothFilesEvenAcrossMidnight) {
     EXPECT_EQ(app->savedPath, folder.path().string() + "/" + names[0]);
 }
 
+// The mail link names the file the same call saves: one name for both, even when the date changes between
+// two questions for it.
+TEST_F(WizardSend, TheMailLinkNamesTheFileItSaves) {
+    fillKnobs();
+    int calls = 0;
+    app->session.dateProvider = [&calls] { return "2024-05-" + std::to_string(10 + calls++ % 20); };
+    app->sendMail();
+    ASSERT_EQ(opened.size(), 1u);
+    const auto names = namesIn(folder);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(app->savedPath, folder.path().string() + "/" + names[0]);
+    EXPECT_NE(opened[0].find(kelspende::urlEncode(names[0])), std::string::npos)
+        << names[0] << " in " << opened[0];
+}
+
+// Two controllers whose names share their first 40 slug bytes get one file name on one day: the second save
+// takes the next number instead of replacing the first device's report, and saving a device again overwrites
+// its own.
+TEST_F(WizardSend, ASaveNeverReplacesAnotherDevicesReport) {
+    const std::string first = "Kelvara Studio Controller Keyboard Edition A";
+    const std::string second = "Kelvara Studio Controller Keyboard Edition B";
+    ASSERT_EQ(kelspende::slug(first), kelspende::slug(second));
+    const std::string plain =
+        folder.path().string() + "/kel-controller-spende-" + kelspende::slug(first) + "-2024-05-01";
+    const auto save = [&](const std::string& device) {
+        app->session.device = device;
+        EXPECT_TRUE(app->saveFiles());
+        return app->savedPath;
+    };
+    EXPECT_EQ(save(first), plain + ".json");
+    const std::string firstJson = readFile(plain + ".json");
+    EXPECT_EQ(save(second), plain + "-2.json");
+    EXPECT_EQ(app->sendStatus, "Saved: " + plain + "-2.json");
+    EXPECT_EQ(readFile(plain + ".json"), firstJson);
+    EXPECT_EQ(readFile(plain + "-2.txt"), app->session.text());
+    EXPECT_EQ(save(second), plain + "-2.json") << "the same device again overwrites its own";
+    EXPECT_EQ(save(first), plain + ".json");
+    EXPECT_EQ(namesIn(folder).size(), 4u);
+
+    // The mail text names the numbered file it saves.
+    fillKnobs();
+    app->session.device = second;
+    app->sendMail();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].find(kelspende::urlEncode(kelspende::slug(second) + "-2024-05-01-2.json")),
+              std::string::npos);
+    EXPECT_EQ(app->savedPath, plain + "-2.json");
+    EXPECT_EQ(namesIn(folder).size(), 4u);
+}
+
+// A plain file where the save folder should be: the save fails and says so, whoever runs it.
+TEST_F(WizardSend, AFileWhereTheFolderShouldBeFailsTheSave) {
+    const std::string notAFolder = folder.path().string() + "/not-a-folder";
+    kel::test::writeFile(notAFolder, "mine");
+    app->hooks.saveDir = notAFolder;
+    EXPECT_FALSE(app->saveFiles());
+    EXPECT_EQ(app->savedPath, "");
+    EXPECT_EQ(app->sendStatus, "The file could not be saved.");
+    EXPECT_EQ(tone(), kelspende::ui::Tone::Error);
+    fillKnobs();
+    app->sendMail();
+    EXPECT_EQ(app->savedPath, "");
+    EXPECT_EQ(app->sendStatus, "The file could not be saved.");
+    EXPECT_EQ(readFile(notAFolder), "mine");
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"not-a-folder"});
+}
+
 TEST_F(WizardSend, AShortReportGoesIntoTheMailLinkWithoutSaving) {
     app->savedPath = "earlier";
     app->sendMail();

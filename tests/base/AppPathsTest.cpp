@@ -1,4 +1,5 @@
 #include "base/AppPaths.h"
+#include "base/FilePath.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -22,7 +23,7 @@ TEST(AppPaths, Layouts) {
     const Env plain{"/h", "", "", "", "", ""};
     const Env custom{"/h", "/cfg", "/dat", "C:/App", "", ""};
     const Env overridden{"/h", "/cfg", "/dat", "/app", "relative/dir", "/lib"};
-    const Env noHome{".", "", "", "", "", ""};
+    const Env noHome{"", "", "", "", "", ""};
     struct Case {
         const char* name;
         Os os;
@@ -41,12 +42,11 @@ TEST(AppPaths, Layouts) {
          {"/h/Library/Application Support/Ombel Tarnik", "",
           "/h/Library/Application Support/Kelvara Soundlibrary", "/h/Library/Kelvara Sampler/Library", false,
           false}},
-        {"mac without HOME",
+        {"mac without a home has no folders", Os::Mac, noHome, {"", "", "", "", false, false}},
+        {"mac with a relative home has no folders",
          Os::Mac,
-         noHome,
-         {"./Library/Application Support/Ombel Tarnik", "",
-          "./Library/Application Support/Kelvara Soundlibrary", "./Library/Kelvara Sampler/Library", false,
-          false}},
+         Env{"rel/home", "", "", "", "", ""},
+         {"", "", "", "", false, false}},
         {"windows default",
          Os::Windows,
          plain,
@@ -77,10 +77,19 @@ TEST(AppPaths, Layouts) {
          Env{"/h", "cfg", "./dat", "", "", ""},
          {"/h/.config/Ombel Tarnik", "/h/Ombel Tarnik", "/h/.local/share/Kelvara Soundlibrary",
           "/h/.config/Kelvara Sampler/Library", false, false}},
-        {"xdg without HOME has nothing to move from",
+        {"xdg without a home has no folders", Os::Xdg, noHome, {"", "", "", "", false, false}},
+        {"xdg without a home, absolute variables",
          Os::Xdg,
+         Env{"", "/cfg", "/dat", "", "", ""},
+         {"/cfg/Ombel Tarnik", "", "/dat/Kelvara Soundlibrary", "", false, false}},
+        {"windows without a home or APPDATA has no folders",
+         Os::Windows,
          noHome,
-         {"./.config/Ombel Tarnik", "", "./.local/share/Kelvara Soundlibrary", "", false, false}},
+         {"", "", "", "", false, false}},
+        {"overrides without a home",
+         Os::Xdg,
+         Env{"", "", "", "", "relative/dir", "/lib"},
+         {"relative/dir", "", "/lib", "", true, true}},
         {"xdg with a relative HOME has nothing to move from, even with absolute variables",
          Os::Xdg,
          Env{"rel/home", "/cfg", "/dat", "", "", ""},
@@ -106,10 +115,12 @@ TEST(AppPaths, Layouts) {
     }
 }
 
-// The environment variables these tests change, restored afterwards.
+// The environment variables these tests change, restored afterwards. The user database stands in with no home
+// (or one below the test's folder), so that no test reaches the machine's own home.
 class AppPathsEnv : public testing::Test {
 protected:
     void SetUp() override {
+        kel::filepath_detail::replaceUserDatabase([this] { return databaseHome_; });
         for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "APPDATA",
                                  "KEL_PLUGINS_SETTINGS_DIR", "KELL_LIBRARY_DIR", "KEL_NO_MIGRATION"})
             env_.emplace_back(name, nullptr);
@@ -119,6 +130,7 @@ protected:
         fs::create_directories(home_);
         setenv("HOME", home_.c_str(), 1);
     }
+    void TearDown() override { kel::filepath_detail::replaceUserDatabase({}); }
     static void put(const fs::path& p, const std::string& content) {
         ASSERT_TRUE(kel::test::writeFile(p, content));
     }
@@ -127,13 +139,27 @@ protected:
     std::deque<kel::test::ScopedEnv> env_;
     kel::test::TempFolder folder_{"apppaths"};
     fs::path root_, home_;
+    std::string databaseHome_;
 };
 
 TEST_F(AppPathsEnv, CurrentEnvReadsTheVariablesAtEachCall) {
-    unsetenv("HOME");
-    EXPECT_EQ(kel::apppaths::currentEnv().home, ".");
-    setenv("HOME", "", 1);
-    EXPECT_EQ(kel::apppaths::currentEnv().home, ".");
+    struct Case {
+        const char* home; // null: unset
+        const char* database;
+        const char* expected;
+    } homes[] = {
+        {"/x", "/db", "/x"}, {nullptr, "/db", "/db"}, {"", "/db", "/db"}, {"rel", "/db", "/db"},
+        {nullptr, "", ""},   {"rel", "", ""},         {"rel", "db", ""},
+    };
+    for (const Case& c : homes) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " / " + c.database);
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        databaseHome_ = c.database;
+        EXPECT_EQ(kel::apppaths::currentEnv().home, c.expected);
+    }
     setenv("HOME", "/x", 1);
     setenv("XDG_CONFIG_HOME", "/c", 1);
     setenv("XDG_DATA_HOME", "/d", 1);
@@ -224,9 +250,10 @@ TEST_F(AppPathsEnv, RelativeConfigHomeIsIgnored) {
     EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
 }
 
-// With HOME unset (or relative) the old folder would be looked for, and the new one made, below whatever
-// folder the program started in; nothing moves.
-TEST_F(AppPathsEnv, WithoutAnAbsoluteHomeNothingMoves) {
+// Without an absolute home (HOME unset, empty or relative, and none in the user database) the settings folder
+// would lie below whatever folder the program started in: there is none, unless XDG_CONFIG_HOME names one,
+// and nothing moves.
+TEST_F(AppPathsEnv, WithoutAnAbsoluteHomeNothingIsMadeBelowTheCurrentFolder) {
     const struct Case {
         const char* what;
         const char* home;
@@ -256,11 +283,34 @@ TEST_F(AppPathsEnv, WithoutAnAbsoluteHomeNothingMoves) {
         const fs::path folder = kel::apppaths::settingsFolder();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         fs::current_path(previous);
-        EXPECT_EQ(folder.filename(), "Ombel Tarnik");
+        EXPECT_EQ(folder, c.absoluteConfig ? root_ / "cfg" / "Ombel Tarnik" : fs::path());
         EXPECT_EQ(get(cwd / settings / "plugins.settings"), "settings");
         EXPECT_FALSE(fs::exists(root_ / "cfg"));
         EXPECT_FALSE(fs::exists(cwd / ".config"));
     }
+}
+
+// With HOME unset or relative the user database names the home folder: settings go below it, wherever the
+// program starts, and an old settings folder there moves as usual.
+TEST_F(AppPathsEnv, WithoutHomeTheUserDatabaseNamesTheHomeFolder) {
+    const fs::path databaseHome = root_ / "dbhome";
+    put(databaseHome / "Ombel Tarnik" / "plugins.settings", "settings");
+    databaseHome_ = databaseHome.string();
+    fs::create_directories(root_ / "cwd");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root_ / "cwd");
+    for (const char* home : {static_cast<const char*>(nullptr), "relative"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        if (home)
+            setenv("HOME", home, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(kel::apppaths::settingsFolder(), databaseHome / ".config" / "Ombel Tarnik");
+    }
+    fs::current_path(previous);
+    EXPECT_EQ(get(databaseHome / ".config" / "Ombel Tarnik" / "plugins.settings"), "settings");
+    EXPECT_FALSE(fs::exists(databaseHome / "Ombel Tarnik"));
+    EXPECT_TRUE(fs::is_empty(root_ / "cwd"));
 }
 
 TEST_F(AppPathsEnv, FailedMoveKeepsTheOldFolderAndSaysSo) {

@@ -268,6 +268,21 @@ TEST_F(DataMove, LinksInsideTheOldFolderStayAndTheirTargetsAreUntouched) {
     EXPECT_TRUE(fs::is_symlink(from_ / "dirlink"));
 }
 
+// A link at the notice's name is an item that stays like any other; the notice is never written through it.
+TEST_F(DataMove, ALinkAtTheNoticesNameIsNeverWrittenThrough) {
+    put(from_ / "file.txt", "f");
+    put(root_ / "outside" / "o.txt", "outside");
+    fs::create_symlink(root_ / "outside" / "o.txt", from_ / "Kelvara UMZUG-HINWEIS.txt");
+    const Result r = kel::datamove::migrate(options());
+    EXPECT_EQ(r.outcome, Outcome::MovedWithLeftovers);
+    EXPECT_EQ(r.stayed, std::vector<std::string>{"Kelvara UMZUG-HINWEIS.txt (not a plain file)"});
+    EXPECT_EQ(get(to_ / "file.txt"), "f");
+    EXPECT_TRUE(fs::is_symlink(from_ / "Kelvara UMZUG-HINWEIS.txt"));
+    EXPECT_EQ(tree(root_ / "outside"), (Tree{{"o.txt", "outside"}}));
+    EXPECT_EQ(tree(from_),
+              (Tree{{"Kelvara UMZUG-HINWEIS.txt", "-> " + (root_ / "outside" / "o.txt").string()}}));
+}
+
 TEST_F(DataMove, OldFolderThatIsALinkIsCopiedButNothingIsRemoved) {
     const fs::path real = root_ / "real";
     put(real / "a.txt", "a");

@@ -88,6 +88,34 @@ TEST_F(FilePathTest, HomeComesFromTheUserDatabaseWhenHomeIsNotAbsolute) {
     EXPECT_EQ(FilePath::resolve(Text("~/x")).text.str(), "/abs/home/x");
 }
 
+// Settings and saved files go only below an absolute home: a relative HOME, or a relative home in the user
+// database, is no home at all.
+TEST_F(FilePathTest, AbsoluteHomeNeverFallsBackToARelativeOne) {
+    struct Case {
+        const char* home; // null: unset
+        const char* database;
+        const char* expected;
+    } cases[] = {
+        {"/abs/home", "/db", "/abs/home"}, {"relative/home", "/db", "/db"},
+        {nullptr, "/db", "/db"},           {"", "/db", "/db"},
+        {"relative/home", "", ""},         {nullptr, "", ""},
+        {"relative/home", "db", ""},
+    };
+    std::string database;
+    kel::filepath_detail::replaceUserDatabase([&] { return database; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home ? c.home : "(unset)") + " / " + c.database);
+        if (c.home)
+            setenv("HOME", c.home, 1);
+        else
+            unsetenv("HOME");
+        database = c.database;
+        EXPECT_EQ(kel::filepath_detail::absoluteHome(), c.expected);
+    }
+    kel::filepath_detail::replaceUserDatabase({});
+    EXPECT_EQ(kel::filepath_detail::userDatabaseHome(), userDatabaseHome());
+}
+
 TEST_F(FilePathTest, IsAbsolute) {
     struct Case {
         const char* in;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -153,6 +154,32 @@ TEST(Language, SettingsFileLiesInTheSettingsFolderAndIsCreatedWithIt) {
     EXPECT_TRUE(file->values.empty());
     std::ofstream(settings / "plugins.settings", std::ios::binary) << settingsWith("1", "fr");
     EXPECT_EQ(kel::language::detail::settingsFile()->get(Text("language")).value_or(""), "fr");
+}
+
+// With no absolute home and no settings folder given there is no settings file: nothing is read, and no
+// folder appears below the folder the program started in.
+TEST(Language, WithoutAHomeThereIsNoSettingsFileAndNothingIsMade) {
+    const kel::test::TempFolder folder("language");
+    ASSERT_FALSE(folder.path().empty());
+    const fs::path cwd = folder / "cwd";
+    fs::create_directories(cwd);
+    std::ofstream(cwd / "plugins.settings", std::ios::binary) << settingsWith("1", "fr");
+    const kel::test::ScopedEnv home("HOME", nullptr);
+    const kel::test::ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    const kel::test::ScopedEnv settingsDir("KEL_PLUGINS_SETTINGS_DIR", nullptr);
+    kel::filepath_detail::replaceUserDatabase([] { return std::string(); });
+    const fs::path previous = fs::current_path();
+    fs::current_path(cwd);
+    auto file = kel::language::detail::settingsFile();
+    fs::current_path(previous);
+    kel::filepath_detail::replaceUserDatabase({});
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->path.text.str(), "");
+    EXPECT_TRUE(file->values.empty());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cwd))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"plugins.settings"});
 }
 
 } // namespace

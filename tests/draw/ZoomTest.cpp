@@ -4,19 +4,24 @@
 #include "draw/Zoom.h"
 
 #include "base/FilePath.h"
+#include "base/FileReplace.h"
 #include "base/SettingsFile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <pwd.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +42,14 @@ std::string slurp(const fs::path& p) {
 
 void put(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The entries as the settings reader of the base services sees them: an oracle independent of the writer.
@@ -78,7 +91,13 @@ void isolated(const std::function<void()>& body) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        body();
+        // Nothing may leave the child but its exit code: an escaping exception would run the rest of the suite
+        // in it.
+        try {
+            body();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception: " << e.what();
+        }
         std::fflush(stdout);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
     }
@@ -237,7 +256,7 @@ TEST(Zoom, StoresTheSnappedLevelAndTellsListenersOfChanges) {
         EXPECT_EQ(zoom::setting(), 125);
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(entriesOf(slurp(folder.file)).at("zoom"), "125");
-        EXPECT_FALSE(fs::exists(folder.settings / "plugins.settings.tmp"));
+        EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
 
         // The same level again rewrites the file but calls nobody.
         put(folder.file, kHead + "  <VALUE name=\"zoom\" val=\"100\"/>\r\n</PROPERTIES>\r\n");
@@ -418,7 +437,7 @@ TEST(Zoom, LeavesAnUnreadableFileAlone) {
         EXPECT_EQ(zoom::setting(), 150);
         EXPECT_EQ(calls, 1);
         EXPECT_TRUE(slurp(folder.file) == big);
-        EXPECT_FALSE(fs::exists(folder.settings / "plugins.settings.tmp"));
+        EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
     });
     isolated([] {
         Folder folder;
@@ -427,7 +446,7 @@ TEST(Zoom, LeavesAnUnreadableFileAlone) {
         zoom::setSetting(125, true);
         EXPECT_EQ(zoom::setting(), 125);
         EXPECT_TRUE(fs::is_directory(folder.file));
-        EXPECT_FALSE(fs::exists(folder.settings / "plugins.settings.tmp"));
+        EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
     });
     // A pipe in the file's place is neither waited on nor replaced.
     isolated([] {
@@ -444,17 +463,19 @@ TEST(Zoom, LeavesAnUnreadableFileAlone) {
 
 TEST(Zoom, WriteFailureLeavesTheOldFile) {
     const std::string old = kHead + "  <VALUE name=\"zoom\" val=\"100\"/>\r\n</PROPERTIES>\r\n";
-    // The temporary file lands on a full device: the write fails.
+    // The file size limit stands in for a full disk: writing the new file fails half-way.
     isolated([&] {
         Folder folder;
         folder.use(nullptr);
         fs::create_directories(folder.settings);
         put(folder.file, old);
-        fs::create_symlink("/dev/full", folder.settings / "plugins.settings.tmp");
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
         zoom::setSetting(200, true);
         EXPECT_EQ(zoom::setting(), 200);
         EXPECT_EQ(slurp(folder.file), old);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(folder.settings / "plugins.settings.tmp")));
+        EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
     });
     // A read-only folder: the temporary file cannot be made. Permissions bind only an unprivileged user.
     isolated([&] {
@@ -482,8 +503,149 @@ TEST(Zoom, WriteFailureLeavesTheOldFile) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(slurp(folder.file), old);
-        EXPECT_FALSE(fs::exists(folder.settings / "plugins.settings.tmp"));
+        EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
     });
+}
+
+// Links planted where the new text is written first (the names the temporaries take, and a fixed ".tmp"
+// beside the file) must not carry the settings text into other files or change their mode.
+TEST(Zoom, LinksPlantedBesideTheSettingsFileAreNeverFollowed) {
+    isolated([] {
+        Folder folder;
+        folder.use(nullptr);
+        fs::create_directories(folder.settings);
+        put(folder.file, kHead + "  <VALUE name=\"language\" val=\"de\"/>\r\n</PROPERTIES>\r\n");
+        std::vector<fs::path> victims;
+        const auto plant = [&](const std::string& name) {
+            const fs::path victim = folder.root / ("victim-" + std::to_string(victims.size()));
+            put(victim, "victim text");
+            fs::permissions(victim, fs::perms::owner_read);
+            fs::create_symlink(victim, folder.settings / name);
+            victims.push_back(victim);
+        };
+        plant("plugins.settings.tmp");
+        const unsigned long serial = kel::filereplace::detail::nextSerial();
+        for (unsigned long i = 0; i < 4; ++i)
+            plant(kel::filereplace::detail::temporaryName("plugins.settings", getpid(), serial + i));
+        zoom::setSetting(150, true);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.file)));
+        EXPECT_EQ(entriesOf(slurp(folder.file)).at("zoom"), "150");
+        EXPECT_EQ(entriesOf(slurp(folder.file)).at("language"), "de");
+        for (const fs::path& victim : victims) {
+            SCOPED_TRACE(victim);
+            EXPECT_EQ(slurp(victim), "victim text");
+            EXPECT_EQ(fs::symlink_status(victim).permissions(), fs::perms::owner_read);
+        }
+    });
+}
+
+// Dotfile managers keep the settings file elsewhere and link it in: the link stays, the file it names
+// changes.
+TEST(Zoom, ALinkedSettingsFileStaysALink) {
+    isolated([] {
+        Folder folder;
+        folder.use(nullptr);
+        fs::create_directories(folder.settings);
+        const fs::path real = folder.root / "dotfiles" / "plugins.settings";
+        fs::create_directories(real.parent_path());
+        put(real, kHead + "  <VALUE name=\"language\" val=\"de\"/>\r\n</PROPERTIES>\r\n");
+        fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+        fs::create_symlink("../dotfiles/plugins.settings", folder.file);
+        zoom::setSetting(175, true);
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.file)));
+        EXPECT_EQ(fs::read_symlink(folder.file), "../dotfiles/plugins.settings");
+        EXPECT_EQ(entriesOf(slurp(real)).at("zoom"), "175");
+        EXPECT_EQ(entriesOf(slurp(real)).at("language"), "de");
+        EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(namesIn(real.parent_path()), std::vector<std::string>{"plugins.settings"});
+        EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
+    });
+}
+
+// Two programs zooming at once on one settings file, while a third reads it all the while: every version read
+// is whole, keeps every entry that was there before, and holds one of the written levels.
+TEST(Zoom, TwoWritersNeverShowAReaderAPartialFile) {
+    constexpr int kWrites = 1000;
+    Folder folder;
+    fs::create_directories(folder.settings);
+    const std::string before = kHead +
+                               "  <VALUE name=\"language\" val=\"de\"/>\r\n"
+                               "  <VALUE name=\"languageChosen\" val=\"1\"/>\r\n"
+                               "  <VALUE name=\"other\" val=\"" +
+                               std::string(300, 'x') + "\"/>\r\n</PROPERTIES>\r\n";
+    put(folder.file, before);
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            folder.use(nullptr);
+            for (int i = 0; i < kWrites; ++i)
+                zoom::setSetting(zoom::levels()[std::size_t(i + w) % zoom::levels().size()], true);
+            _exit(0);
+        }
+        writers.push_back(pid);
+    }
+    std::map<std::string, std::string> expected = entriesOf(before);
+    int reads = 0;
+    int bad = 0;
+    std::string firstBad;
+    int running = 2;
+    while (running > 0) {
+        const std::string text = slurp(folder.file);
+        ++reads;
+        std::map<std::string, std::string> got = entriesOf(text);
+        const std::string zoomValue = got.count("zoom") ? got["zoom"] : "100";
+        got.erase("zoom");
+        const bool whole = text.starts_with(kHead) && text.ends_with("</PROPERTIES>\r\n") &&
+                           got == expected &&
+                           detail::snapToLevel(std::atoi(zoomValue.c_str())) == std::atoi(zoomValue.c_str());
+        if (!whole && bad++ == 0)
+            firstBad = text;
+        for (pid_t& pid : writers) {
+            int status = 0;
+            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                pid = 0;
+                --running;
+            }
+        }
+    }
+    EXPECT_EQ(bad, 0) << "of " << reads << " reads; the first:\n" << firstBad;
+    EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
+}
+
+// With HOME unset the home folder comes from the user database; with no absolute home at all the level lives
+// in memory, and nothing is made below the folder the program started in.
+TEST(Zoom, WithoutHomeTheUserDatabaseDecidesOrTheLevelStaysInMemory) {
+    struct Case {
+        const char* what;
+        bool databaseHome;
+    } cases[] = {{"home from the user database", true}, {"no home at all", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        isolated([&] {
+            Folder folder;
+            const fs::path home = folder.root / "home";
+            const fs::path cwd = folder.root / "cwd";
+            fs::create_directories(home);
+            fs::create_directories(cwd);
+            for (const char* name : {"HOME", "XDG_CONFIG_HOME", "KEL_PLUGINS_SETTINGS_DIR", "KEL_ZOOM"})
+                unsetenv(name);
+            kel::filepath_detail::replaceUserDatabase(
+                [&] { return c.databaseHome ? home.string() : std::string(); });
+            fs::current_path(cwd);
+            zoom::setSetting(150, true);
+            EXPECT_EQ(zoom::setting(), 150);
+            EXPECT_TRUE(fs::is_empty(cwd));
+            const fs::path file = home / ".config" / "Ombel Tarnik" / "plugins.settings";
+            if (c.databaseHome)
+                EXPECT_EQ(entriesOf(slurp(file)).at("zoom"), "150");
+            else
+                EXPECT_TRUE(fs::is_empty(home));
+        });
+    }
 }
 
 TEST(Zoom, CreatesTheFoldersOfANewFile) {

@@ -10,6 +10,7 @@ xdotool, reads the clipboard with xclip and the screen with xwd, and waits for e
 deadline, never for a fixed time.
 """
 
+import json
 import os
 import re
 import shutil
@@ -48,6 +49,8 @@ JSON = (241, 124)
 MAIL = (151, 546)
 SAVE = (386, 546)
 COPY = (576, 546)
+SEND_BACK = (809, 546)
+SECOND_ROW = (36, 177)
 # The device list at scale 1, its rows 30 high, and the hint band over its foot.
 LIST = (16, 132, 410, 150)
 HINT_BAND = (216, 132 + 150 - 13)
@@ -491,6 +494,50 @@ def twin_devices_case():
         w.close()
 
 
+def two_devices_case():
+    """Two controllers whose names share their first 40 file-name bytes, each captured and saved on one day in
+    one run: the second save gets the next number, and both reports stay on disk."""
+    first = "Kelvara Studio Controller Keyboard Edition A"
+    second = "Kelvara Studio Controller Keyboard Edition B"
+    w = Wizard(["hardware " + first, "hardware " + second])
+    try:
+        def capture_and_save(packet, files):
+            w.send(packet)
+            w.wait_chips(1)
+            for _ in range(5):
+                w.next_step()
+            wait_for("the send page", w.on_send_page)
+            w.click(SAVE)
+            return wait_for("%d saved files" % files, lambda: len(os.listdir(w.out)) == files)
+
+        w.start_capture()
+        capture_and_save("b0 10 01", 2)
+        w.click(SEND_BACK)
+        wait_for("the capture page", w.on_capture_page)
+        w.click(BACK)
+        wait_for("the device page", lambda: not w.on_capture_page())
+        w.click(SECOND_ROW)
+        wait_for("the second device to be chosen", lambda: w.pixel(SECOND_ROW) == RAISED)
+        wait_for("the Start button to be enabled", lambda: w.pixel((700, 613)) == BRIGHT)
+        w.click(START)
+        wait_for("the capture page", w.on_capture_page)
+        capture_and_save("2: b0 11 01", 4)
+        names = sorted(os.listdir(w.out))
+        base = names[0][:-len("-2.json")]
+        check(base.startswith("kel-controller-spende-Kelvara_Studio_Controller_Keyboard_Editi-"),
+              "file names: %r" % names)
+        check(names == sorted([base + ".json", base + ".txt", base + "-2.json", base + "-2.txt"]),
+              "file names: %r" % names)
+        for name, device in ((base + ".json", first), (base + "-2.json", second)):
+            with open(os.path.join(w.out, name), "rb") as f:
+                check(json.loads(f.read())["device"] == device, "the device in " + name)
+        for name, device in ((base + ".txt", first), (base + "-2.txt", second)):
+            with open(os.path.join(w.out, name), "rb") as f:
+                check(("Device: %s\n" % device).encode() in f.read(), "the device in " + name)
+    finally:
+        w.close()
+
+
 def unknown_argument_case():
     done = run([PROGRAM, "--verbose"])
     check(done.returncode == 2, "exit code %d" % done.returncode)
@@ -571,6 +618,7 @@ CASES = {
     "hot-plug": hot_plug_case,
     "device-hold": device_hold_case,
     "twin-devices": twin_devices_case,
+    "two-devices": two_devices_case,
     "unknown-argument": unknown_argument_case,
     "no-display": no_display_case,
     "run-ms": run_ms_case,

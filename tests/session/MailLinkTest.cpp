@@ -1,4 +1,5 @@
 #include "session/MailLink.h"
+#include "base/FilePath.h"
 #include "session/Maker.h"
 #include "session/Session.h"
 #include "tests/support/ScopedEnv.h"
@@ -213,9 +214,11 @@ TEST(Slug, MakesFileNameSafeNames) {
     }
 }
 
+// The user database stands in with the home each case names, so that no case reaches the machine's own home.
 class SaveFolder : public ::testing::Test {
 protected:
     void SetUp() override {
+        kel::filepath_detail::replaceUserDatabase([this] { return databaseHome; });
         ASSERT_FALSE(folder.path().empty());
         root = folder.path();
         std::filesystem::create_directories(root / "with" / "Documents");
@@ -234,6 +237,7 @@ protected:
         kel::test::writeFile(root / "cfg" / "user-dirs.dirs",
                              "XDG_DOCUMENTS_DIR=\"" + (root / "elsewhere").string() + "\"\n");
     }
+    void TearDown() override { kel::filepath_detail::replaceUserDatabase({}); }
     static void set(const kel::test::ScopedEnv& variable, const std::optional<std::string>& value) {
         variable.set(value ? value->c_str() : nullptr);
     }
@@ -243,6 +247,7 @@ protected:
     kel::test::ScopedEnv home{"HOME", nullptr};
     kel::test::ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
     std::filesystem::path root;
+    std::string databaseHome;
 };
 
 TEST_F(SaveFolder, FollowsTheEnvironment) {
@@ -253,6 +258,7 @@ TEST_F(SaveFolder, FollowsTheEnvironment) {
         const char* what;
         std::optional<std::string> out, home, config;
         std::string expected;
+        std::string database = "";
     };
     const Case cases[] = {
         {"output folder wins, even when missing", "/tmp/out-kel-missing", xdg, {}, "/tmp/out-kel-missing"},
@@ -260,21 +266,31 @@ TEST_F(SaveFolder, FollowsTheEnvironment) {
         {"Documents under home", {}, with, {}, with + "/Documents"},
         {"home without Documents", {}, without, {}, without},
         {"Documents that is a file", {}, fileonly, {}, fileonly},
-        {"no home", {}, {}, {}, "."},
-        {"empty home", {}, "", {}, "."},
+        {"no home at all", {}, {}, {}, "."},
+        {"empty home, none in the user database", {}, "", {}, "."},
+        {"relative home, none in the user database", {}, "without", {}, "."},
+        {"relative home, a relative one in the user database", {}, "without", {}, ".", "without"},
+        {"no home: the user database's", {}, {}, {}, with + "/Documents", with},
+        {"relative home: the user database's", {}, "without", {}, xdg + "/Papiere", xdg},
+        {"HOME wins over the user database", {}, without, {}, without, with},
         {"the desktop's documents folder", {}, xdg, {}, xdg + "/Papiere"},
         {"the desktop's folder is gone", {}, gone, {}, gone + "/Documents"},
         {"user-dirs.dirs in XDG_CONFIG_HOME", {}, with, cfg, (root / "elsewhere").string()},
         {"a relative XDG_CONFIG_HOME is ignored", {}, xdg, "cfg", xdg + "/Papiere"},
         {"an XDG_CONFIG_HOME without the file", {}, xdg, without, xdg + "/Documents"},
     };
+    const std::filesystem::path previous = std::filesystem::current_path();
+    // A relative home would be looked for here.
+    std::filesystem::current_path(root);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set(out, c.out);
         set(home, c.home);
         set(config, c.config);
+        databaseHome = c.database;
         EXPECT_EQ(kelspende::saveFolder(), c.expected);
     }
+    std::filesystem::current_path(previous);
 }
 
 } // namespace

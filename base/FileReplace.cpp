@@ -1,0 +1,253 @@
+#include "base/FileReplace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kel::filereplace {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPrefix = ".kel-";
+constexpr std::string_view kSuffix = ".part";
+// Room for the prefix, the process id, the serial and the suffix within a file name's 255 bytes.
+constexpr std::size_t kNameLimit = 200;
+// Names taken by someone else (or planted) are skipped; this many in a row means something is wrong.
+constexpr int kNameAttempts = 64;
+// Links in one chain, as the system itself allows.
+constexpr int kLinkHops = 40;
+constexpr long kLargestPid = 0x7fffffff;
+
+std::atomic<unsigned long> serialCounter{0};
+
+std::error_code systemError(int code) {
+    return {code, std::system_category()};
+}
+
+std::error_code lastError() {
+    return systemError(errno);
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+fs::path folderOf(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+std::error_code syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    std::error_code result;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        result = lastError();
+    ::close(fd);
+    return result;
+}
+
+bool processGone(long pid) {
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Digits, then one or more groups of '-' and digits; the first digits are the process id.
+std::optional<long> leadingPid(std::string_view tail) {
+    std::size_t i = 0;
+    long pid = 0;
+    while (i < tail.size() && tail[i] >= '0' && tail[i] <= '9') {
+        pid = pid * 10 + (tail[i] - '0');
+        if (pid > kLargestPid)
+            return std::nullopt;
+        ++i;
+    }
+    if (i == 0 || i == tail.size() || pid <= 0)
+        return std::nullopt;
+    for (; i < tail.size(); ++i) {
+        const bool digit = tail[i] >= '0' && tail[i] <= '9';
+        const bool dash = tail[i] == '-' && i + 1 < tail.size() && tail[i + 1] != '-';
+        if (!digit && !dash)
+            return std::nullopt;
+    }
+    return pid;
+}
+
+} // namespace
+
+Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) {
+    Staged staged;
+    staged.target_ = detail::finalTarget(path, links, staged.error_);
+    if (staged.error_)
+        return staged;
+    if ((staged.error_ = staged.checkTarget()))
+        return staged;
+    detail::removeStaleTemporaries(folderOf(staged.target_));
+
+    struct stat old {};
+    const bool replacing = ::stat(staged.target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const std::string name = staged.target_.filename().string();
+    int fd = -1;
+    for (int attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+        const fs::path candidate =
+            staged.target_.parent_path() / detail::temporaryName(name, ::getpid(), serialCounter++);
+        fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            staged.temporary_ = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        staged.error_ = lastError();
+        return staged;
+    }
+    bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!ok)
+        staged.error_ = lastError();
+    if (::close(fd) != 0 && ok)
+        staged.error_ = lastError();
+    if (staged.error_)
+        staged.discard();
+    return staged;
+}
+
+Staged::Staged(Staged&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), error_(other.error_) {
+    other.temporary_.clear();
+}
+
+Staged& Staged::operator=(Staged&& other) noexcept {
+    if (this != &other) {
+        discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::move(other.temporary_);
+        error_ = other.error_;
+        other.temporary_.clear();
+    }
+    return *this;
+}
+
+Staged::~Staged() {
+    discard();
+}
+
+std::error_code Staged::checkTarget() const {
+    struct stat info {};
+    if (::lstat(target_.c_str(), &info) != 0)
+        return errno == ENOENT ? std::error_code() : lastError();
+    if (S_ISREG(info.st_mode))
+        return {};
+    return systemError(S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
+}
+
+std::error_code Staged::commit() {
+    if (error_)
+        return error_;
+    if (temporary_.empty())
+        return systemError(EINVAL);
+    if (std::error_code refused = checkTarget()) {
+        discard();
+        return refused;
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const std::error_code failed = lastError();
+        discard();
+        return failed;
+    }
+    temporary_.clear();
+    return syncFolder(folderOf(target_));
+}
+
+void Staged::discard() {
+    if (temporary_.empty())
+        return;
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+std::error_code replace(const fs::path& path, std::string_view bytes, Links links) {
+    Staged staged = Staged::write(path, bytes, links);
+    if (staged.error())
+        return staged.error();
+    return staged.commit();
+}
+
+namespace detail {
+
+std::string temporaryName(std::string_view name, long pid, unsigned long serial) {
+    std::string out(kPrefix);
+    out += name.substr(0, kNameLimit);
+    out += '.';
+    out += std::to_string(pid);
+    out += '-';
+    out += std::to_string(serial);
+    out += kSuffix;
+    return out;
+}
+
+unsigned long nextSerial() {
+    return serialCounter.load();
+}
+
+std::optional<long> writerOf(std::string_view name) {
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix))
+        return std::nullopt;
+    const std::string_view stem = name.substr(0, name.size() - kSuffix.size());
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string_view::npos || dot < kPrefix.size())
+        return std::nullopt;
+    return leadingPid(stem.substr(dot + 1));
+}
+
+void removeStaleTemporaries(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::optional<long> writer = writerOf(it->path().filename().native());
+        if (!writer || *writer == ::getpid() || !processGone(*writer))
+            continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(it->path().c_str());
+    }
+}
+
+fs::path finalTarget(const fs::path& path, Links links, std::error_code& error) {
+    error.clear();
+    fs::path current = path;
+    for (int hop = 0;; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            if (errno != ENOENT)
+                error = lastError();
+            return current;
+        }
+        if (!S_ISLNK(info.st_mode))
+            return current;
+        if (links == Links::Refuse || hop == kLinkHops) {
+            error = systemError(ELOOP);
+            return current;
+        }
+        const fs::path next = fs::read_symlink(current, error);
+        if (error)
+            return current;
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+}
+
+} // namespace detail
+} // namespace kel::filereplace

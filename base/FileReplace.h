@@ -1,0 +1,71 @@
+#pragma once
+// Replacing a whole file so that a reader only ever sees the old bytes or the new ones: the new bytes go into
+// a fresh hidden temporary beside the file, every write and the close are checked, the temporary is synced
+// and renamed over the file, then the folder is synced. Any failure leaves the old file and no temporary.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace kel::filereplace {
+
+// What a symbolic link at the path means: Follow replaces the file at the end of its chain, in that file's
+// own folder, so the link stays a link; Refuse fails (ELOOP) rather than touch anything a link points at.
+enum class Links { Follow, Refuse };
+
+// New bytes written to a temporary and waiting to be put in place. The temporary goes with the object unless
+// commit succeeded.
+class Staged {
+public:
+    // Writes bytes into a new temporary, created exclusively, beside the file that `path` names. A replaced
+    // file's mode carries over; a new file gets 0666 less the umask. Before that, temporaries of ours in the
+    // same folder whose writing process is gone are removed.
+    static Staged write(const std::filesystem::path& path, std::string_view bytes, Links links);
+
+    Staged(Staged&& other) noexcept;
+    Staged& operator=(Staged&& other) noexcept;
+    Staged(const Staged&) = delete;
+    Staged& operator=(const Staged&) = delete;
+    ~Staged();
+
+    // The system's error while staging; empty when the temporary is ready.
+    std::error_code error() const { return error_; }
+    // The file the temporary replaces: the path itself, or the end of its chain of links.
+    const std::filesystem::path& target() const { return target_; }
+    // Whether the target may be replaced now: it is absent or a regular file (EISDIR for a folder, EEXIST for
+    // any other kind).
+    std::error_code checkTarget() const;
+    // Renames the temporary over the target after checkTarget, then syncs the folder; a folder that cannot be
+    // synced (EINVAL) counts as synced.
+    std::error_code commit();
+
+private:
+    Staged() = default;
+    void discard();
+
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    std::error_code error_;
+};
+
+// Stages and commits in one go.
+std::error_code replace(const std::filesystem::path& path, std::string_view bytes, Links links);
+
+namespace detail {
+
+// ".kel-" + name + "." + pid + "-" + serial + ".part"; a very long name is cut so the result stays a valid
+// file name.
+std::string temporaryName(std::string_view name, long pid, unsigned long serial);
+// The serial the next temporary of this process tries first.
+unsigned long nextSerial();
+// The writer's process id in one of our temporaries' names; no value for any other name.
+std::optional<long> writerOf(std::string_view name);
+// Removes the regular files in folder that are our temporaries and whose writer process no longer exists.
+void removeStaleTemporaries(const std::filesystem::path& folder);
+// The file a path names after following links (Follow), or the path itself when it is no link.
+std::filesystem::path finalTarget(const std::filesystem::path& path, Links links, std::error_code& error);
+
+} // namespace detail
+} // namespace kel::filereplace

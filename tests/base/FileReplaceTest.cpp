@@ -1,0 +1,219 @@
+#include "base/FileReplace.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace filereplace = kel::filereplace;
+using filereplace::Links;
+using kel::test::readFile;
+using kel::test::TempFolder;
+using kel::test::writeFile;
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t modeOf(const fs::path& p) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(p.c_str(), &info), 0) << p;
+    return info.st_mode & 07777;
+}
+
+// A process id that belonged to a process which has ended.
+pid_t goneProcess() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+class FileReplace : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(folder.path().empty()); }
+    TempFolder folder{"replace"};
+};
+
+TEST_F(FileReplace, KeepsTheOldModeAndGivesANewFileTheUmasksMode) {
+    const mode_t saved = ::umask(027);
+    const fs::path fresh = folder / "fresh";
+    const fs::path kept = folder / "kept";
+    writeFile(kept, "old");
+    ::chmod(kept.c_str(), 0604);
+    EXPECT_FALSE(filereplace::replace(fresh, "new", Links::Follow));
+    EXPECT_FALSE(filereplace::replace(kept, "newer", Links::Follow));
+    ::umask(saved);
+    EXPECT_EQ(readFile(fresh), "new");
+    EXPECT_EQ(modeOf(fresh), 0640u);
+    EXPECT_EQ(readFile(kept), "newer");
+    EXPECT_EQ(modeOf(kept), 0604u);
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"fresh", "kept"}));
+}
+
+// Links planted at the names the temporaries will take are skipped: what they point at keeps its bytes and
+// its mode, and the file itself becomes a plain file.
+TEST_F(FileReplace, LinksPlantedAtTheTemporaryNamesAreNeverFollowed) {
+    const fs::path file = folder / "settings";
+    writeFile(file, "old");
+    std::vector<fs::path> victims;
+    const unsigned long serial = filereplace::detail::nextSerial();
+    for (unsigned long i = 0; i < 8; ++i) {
+        const fs::path victim = folder / ("victim" + std::to_string(i));
+        writeFile(victim, "victim text");
+        ::chmod(victim.c_str(), 0400);
+        fs::create_symlink(victim,
+                           folder / filereplace::detail::temporaryName("settings", ::getpid(), serial + i));
+        victims.push_back(victim);
+    }
+    EXPECT_FALSE(filereplace::replace(file, "new", Links::Follow));
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    for (const fs::path& victim : victims) {
+        SCOPED_TRACE(victim);
+        EXPECT_EQ(readFile(victim), "victim text");
+        EXPECT_EQ(modeOf(victim), 0400u);
+    }
+}
+
+TEST_F(FileReplace, ALinkStaysALinkAndTheFileAtItsEndIsReplacedInItsOwnFolder) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // link name in the folder -> what it holds
+    } cases[] = {
+        {"absolute link", {{"a", "ABS"}}},
+        {"relative link", {{"a", "dots/real"}}},
+        {"chain of two", {{"a", "b"}, {"b", "dots/real"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder here{"replace-link"};
+        const fs::path real = here / "dots" / "real";
+        writeFile(real, "old");
+        ::chmod(real.c_str(), 0600);
+        for (const auto& [name, holds] : c.links)
+            fs::create_symlink(holds == "ABS" ? real : fs::path(holds), here / name);
+        EXPECT_FALSE(filereplace::replace(here / "a", "new", Links::Follow));
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(here / "a")));
+        EXPECT_EQ(readFile(here / "a"), "new");
+        EXPECT_EQ(readFile(real), "new");
+        EXPECT_EQ(modeOf(real), 0600u);
+        EXPECT_EQ(namesIn(here / "dots"), std::vector<std::string>{"real"});
+    }
+}
+
+TEST_F(FileReplace, RefusesWhatIsNoPlainFileAndChangesNothing) {
+    const fs::path elsewhere = folder / "elsewhere";
+    writeFile(elsewhere, "elsewhere");
+    fs::create_symlink(elsewhere, folder / "link");
+    fs::create_directory(folder / "folder");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(folder / "loop", folder / "loop");
+    struct Case {
+        const char* name;
+        Links links;
+        std::errc expected;
+    } cases[] = {
+        {"link", Links::Refuse, std::errc::too_many_symbolic_link_levels},
+        {"loop", Links::Follow, std::errc::too_many_symbolic_link_levels},
+        {"folder", Links::Follow, std::errc::is_a_directory},
+        {"pipe", Links::Follow, std::errc::file_exists},
+        {"missing/file", Links::Follow, std::errc::no_such_file_or_directory},
+    };
+    const std::vector<std::string> before = namesIn(folder.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filereplace::replace(folder / c.name, "new", c.links), c.expected);
+    }
+    EXPECT_EQ(readFile(elsewhere), "elsewhere");
+    EXPECT_TRUE(fs::is_empty(folder / "folder"));
+    EXPECT_EQ(namesIn(folder.path()), before);
+}
+
+// The file size limit stands in for a full disk; it binds only the child that sets it.
+TEST_F(FileReplace, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    const fs::path file = folder / "file";
+    writeFile(file, "old bytes");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const std::error_code error = filereplace::replace(file, std::string(1000, 'n'), Links::Follow);
+        _exit(error == std::errc::file_too_large ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported: " << status;
+    EXPECT_EQ(readFile(file), "old bytes");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
+}
+
+TEST_F(FileReplace, RemovesOnlyTheTemporariesWhoseWriterIsGone) {
+    const std::string gone = std::to_string(goneProcess());
+    const std::string alive = std::to_string(::getpid());
+    const std::vector<std::string> stale = {".kel-r.json." + gone + "-0.part",
+                                            ".kel-other." + gone + "-3-1.part"};
+    const std::vector<std::string> kept = {".kel-r.json." + alive + "-0.part", "r.json." + gone + "-0.part",
+                                           ".kel-r.json." + gone + "-0.kel-part", ".kel-migrated"};
+    for (const std::string& name : stale)
+        writeFile(folder / name, "left behind");
+    for (const std::string& name : kept)
+        writeFile(folder / name, "not ours to remove");
+    fs::create_directory(folder / (".kel-folder." + gone + "-0.part"));
+    EXPECT_FALSE(filereplace::replace(folder / "r.json", "new", Links::Follow));
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_EQ(readFile(folder / name), "not ours to remove") << name;
+    EXPECT_TRUE(fs::is_directory(folder / (".kel-folder." + gone + "-0.part")));
+}
+
+TEST(FileReplaceNames, TheWriterIsReadFromOurTemporariesOnly) {
+    struct Case {
+        std::string name;
+        std::optional<long> writer;
+    } cases[] = {
+        {filereplace::detail::temporaryName("plugins.settings", 4711, 3), 4711},
+        {".kel-a.b.c.42-0.part", 42},
+        {".kel-r.json.42-0-1.part", 42},
+        {".kel-.42-0.part", 42},
+        {".kel-r.json.42.part", std::nullopt},
+        {".kel-r.json.42-.part", std::nullopt},
+        {".kel-r.json.42--1.part", std::nullopt},
+        {".kel-r.json.0-1.part", std::nullopt},
+        {".kel-r.json.x42-1.part", std::nullopt},
+        {".kel-r.json.99999999999-1.part", std::nullopt},
+        {".kel-42-1.part", std::nullopt},
+        {"r.json.42-1.part", std::nullopt},
+        {".kel-r.json.42-1.kel-part", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(filereplace::detail::writerOf(c.name), c.writer);
+    }
+    const std::string longName = filereplace::detail::temporaryName(std::string(300, 'n'), 2147483647, ~0ul);
+    EXPECT_LE(longName.size(), 255u);
+    EXPECT_EQ(filereplace::detail::writerOf(longName), 2147483647);
+}
+
+} // namespace
