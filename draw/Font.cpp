@@ -74,6 +74,17 @@ bool loadTable(FT_Face face, FT_ULong tag, std::vector<std::uint8_t>& out) {
     return true;
 }
 
+// The ink extent of glyph g from a pen at dx as the outline has it, the same as width snapping measures it.
+void setIdealInk(const World& world, const Atlas& atlas, std::uint32_t g, float dx, Glyph& entry) {
+    std::int32_t xMin, xMax;
+    if (!glyphXRange(world, g, xMin, xMax))
+        return;
+    double us = atlas.unitScale;
+    entry.idealLeft = float(double(xMin) * us + double(dx));
+    entry.idealWidth = float(double(xMax - xMin) * us);
+    entry.snappedWidth = entry.idealWidth;
+}
+
 double coverageScore(const std::vector<std::uint8_t>& buf) {
     double score = 0;
     for (std::uint8_t v : buf)
@@ -268,10 +279,12 @@ bool rasterGlyph(World& world, const Atlas& atlas, std::uint32_t g, float dx, fl
 }
 
 Glyph& getGlyph(World& world, Atlas& atlas, std::int32_t c, std::int32_t phase) {
-    const bool quickPhase = phase >= 0 && phase < 4;
+    const bool quickPhase = phase >= 0 && phase <= World::kUnsnappedPhase;
     if (Glyph** quick = atlas.quick.find(c); quickPhase && quick != nullptr && quick[phase] != nullptr)
         return *quick[phase];
-    std::int64_t key = std::int64_t(c) * 4 + phase;
+    // Unsnapped phase-0 glyphs are kept apart from the quarter-pixel phases, below zero.
+    const bool unsnapped = phase == World::kUnsnappedPhase;
+    std::int64_t key = unsnapped ? -1 - std::int64_t(c) : std::int64_t(c) * 4 + phase;
     auto found = atlas.glyphs.find(key);
     if (found != atlas.glyphs.end())
         return found->second;
@@ -280,7 +293,7 @@ Glyph& getGlyph(World& world, Atlas& atlas, std::int32_t c, std::int32_t phase) 
     if (Glyph** quick = atlas.quick.make(c); quickPhase && quick != nullptr)
         quick[phase] = &entry;
     std::uint32_t g = world.face ? FT_Get_Char_Index(world.face, FT_ULong(std::uint32_t(c))) : 0;
-    float dx = float(phase) * 0.25f;
+    float dx = unsnapped ? 0.0f : float(phase) * 0.25f;
 
     std::vector<std::uint8_t> buf;
     std::int32_t left = 0, top = 0, width = 0, rows = 0;
@@ -311,6 +324,8 @@ Glyph& getGlyph(World& world, Atlas& atlas, std::int32_t c, std::int32_t phase) 
 
     entry.left = float(left);
     entry.top = float(top);
+    if (!entry.snapped)
+        setIdealInk(world, atlas, g, dx, entry);
     if (width <= 0 || rows <= 0) {
         entry.ready = true;
         return entry;

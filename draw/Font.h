@@ -66,10 +66,15 @@ public:
             bool ready = false;
             bool snapped = false;
             std::int32_t snapLeft = 0;
+            // The unsnapped ink's left edge from the pen and its width, in pixels, for every glyph whose box
+            // the raw tables hold (both 0 otherwise); snappedWidth is the drawn ink's width.
             float idealLeft = 0;
             float idealWidth = 0;
             float snappedWidth = 0;
         };
+        // The phase of getGlyph that gives phase 0 as it is, never width-snapped (phase 0 is snapped where
+        // the atlas snaps): for a letter that has no room for its snapped form.
+        static constexpr std::int32_t kUnsnappedPhase = 4;
 
         struct Atlas {
             raster::Image image;
@@ -79,8 +84,9 @@ public:
             std::int32_t px = 0;
             float unitScale = 0;
             bool hinted = false;
-            // The entries of `glyphs` by code point and phase, for the look-up of every drawn glyph.
-            detail::CodepointTable<Glyph*, 4, nullptr> quick;
+            // The entries of `glyphs` by code point and phase (kUnsnappedPhase included), for the look-up of
+            // every drawn glyph.
+            detail::CodepointTable<Glyph*, kUnsnappedPhase + 1, nullptr> quick;
         };
 
         static constexpr int kAtlasSize = 1024;
@@ -163,8 +169,8 @@ public:
 
 using Glyph = Font::AtlasWorld::Glyph;
 
-// The cached glyph of a code point at a quarter-pixel phase (0..3), rendered and packed on a miss. Entries
-// are never removed, so the reference stays valid for the Font's life.
+// The cached glyph of a code point at a quarter-pixel phase (0..3, or kUnsnappedPhase), rendered and packed
+// on a miss. Entries are never removed, so the reference stays valid for the Font's life.
 Font::AtlasWorld::Glyph& getGlyph(Font::AtlasWorld& world, Font::AtlasWorld::Atlas& atlas,
                                   std::int32_t codepoint, std::int32_t phase);
 // Renders one glyph to tightly packed 8-bit coverage; false when it cannot be loaded or rendered, or its

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string_view>
 
 namespace kel {
@@ -98,24 +99,27 @@ struct Advancer {
     }
 };
 
-// A run of width-snapped letters on one line: where the last one's ink ends, ideally and as drawn.
-struct SnapChain {
-    float idealRight = 0, snappedRight = 0;
+// Where a letter's ink may start when nothing before it limits that.
+constexpr float kAnywhere = -std::numeric_limits<float>::infinity();
 
-    // The whole pixel where the next snapped letter's ink starts, given where it would start ideally (inkL)
-    // and where it starts when its snapped ink is centred on the ideal ink (centred). It stays within half
-    // a pixel of the centred place, so a line ends where its width says; a clear pixel (three after a space)
-    // is kept only where that bound allows, and letters that do not overlap ideally are never drawn over
-    // each other.
-    float place(float centred, float inkL, bool afterSpace) const {
+// The letters of one line on a small hinted atlas, each kept clear of the ink before it wherever the two are
+// clear of each other ideally: where the last one's ink ends, ideally and as drawn.
+struct InkChain {
+    float idealRight = 0, drawnRight = 0;
+
+    // The earliest place for the ink of a letter that ideally starts at inkL.
+    float room(float inkL) const { return inkL >= idealRight ? drawnRight : kAnywhere; }
+
+    // The whole pixel where a snapped letter's ink starts, given where it starts when its snapped ink is
+    // centred on the ideal ink (centred) and its room. The pixel nearest the centred place, and on a tie a
+    // clear pixel (three after a space) where there is one; never before the room.
+    float snappedLeft(float centred, float room, bool afterSpace) const {
         float left = roundAway(centred);
         if (std::fabs(left - centred) == 0.5f) {
             float lower = centred - 0.5f;
-            left = lower - snappedRight >= (afterSpace ? 3.0f : 1.0f) ? lower : lower + 1;
+            left = lower - drawnRight >= (afterSpace ? 3.0f : 1.0f) ? lower : lower + 1;
         }
-        if (inkL >= idealRight)
-            left = std::max(left, -floorOf(kEdgeTolerance - snappedRight)); // the ceiling, exactly
-        return left;
+        return std::max(left, -floorOf(kEdgeTolerance - room)); // the ceiling, exactly
     }
 };
 
@@ -234,14 +238,19 @@ float layOut(World& w, Atlas& atlas, std::int32_t px, const std::string& utf8, f
     float pen = 0, widest = 0;
     std::int32_t line = 0, lastLine = 0, previous = 0;
     bool chain = false, spaceRun = false;
-    SnapChain chained;
+    InkChain chained;
 
-    // The whole pixel and quarter-pixel phase of a glyph whose pen (with half its extra gap) is at gx.
-    auto place = [&](std::int32_t c, float gx, float& ix, std::int32_t& phase) {
+    // The whole pixel and quarter-pixel phase of a glyph whose pen (with half its extra gap) is at gx. A
+    // glyph moved clear of the ink before it takes the phase at or below its place, so that moves never add
+    // up along a line; a punctuation mark, on whole pixels, then reaches at most a quarter pixel into that
+    // ink.
+    auto place = [&](std::int32_t c, float gx, bool moved, float& ix, std::int32_t& phase) {
         ix = floorOf(gx);
-        phase = std::isfinite(gx) ? std::int32_t(roundAway((gx - ix) * 4)) : 0;
+        float quarters = (gx - ix) * 4;
+        phase = std::isfinite(gx) ? std::int32_t(moved ? floorOf(quarters) : roundAway(quarters)) : 0;
         if (atlas.px <= kSpacedMaxPx && (isPunctuation(c) || c == '-')) {
             ix = roundAway(gx);
+            ix += float(moved && ix < gx - 0.25f);
             phase = 0;
         }
         if (phase == 4) {
@@ -255,6 +264,34 @@ float layOut(World& w, Atlas& atlas, std::int32_t px, const std::string& utf8, f
         if (!placeable || !(std::fabs(gx) < kMaxPosition) || !(std::fabs(gy) < kMaxPosition))
             return;
         fills.push_back({std::int32_t(gx), std::int32_t(roundAway(gy)), {g.x, g.y, g.w, g.h}});
+    };
+
+    // A letter whose ink the raw tables measure, on a small hinted atlas: snapped where that keeps it within
+    // half a pixel of its ideal place, else unsnapped on the quarter-pixel grid, moved only as far as the ink
+    // before it needs. The line's ink therefore ends near where its width says, however its letters round.
+    auto placeInChain = [&](std::int32_t c, Glyph& g0, float gx, bool chainOk) {
+        const float inkL = gx + g0.idealLeft;
+        const float idealRight = inkL + g0.idealWidth;
+        const float room = chainOk ? chained.room(inkL) : kAnywhere;
+        if (g0.snapped) {
+            float centred = inkL + (g0.idealWidth - g0.snappedWidth) * 0.5f;
+            float left = chainOk ? chained.snappedLeft(centred, room, spaceRun) : roundAway(centred);
+            if (left - centred <= 0.5f) {
+                drawGlyph(g0, truncOf(g0.left) + left - float(g0.snapLeft));
+                chained = {idealRight, left + g0.snappedWidth};
+                return;
+            }
+        }
+        const float moveBy = std::max(0.0f, room - inkL);
+        float ix;
+        std::int32_t phase;
+        place(c, gx + moveBy, moveBy > 0, ix, phase);
+        Glyph& g = phase != 0   ? glyphAt(w, atlas, c, phase)
+                   : g0.snapped ? glyphAt(w, atlas, c, World::kUnsnappedPhase)
+                                : g0;
+        if (g.w > 0 && g.h > 0)
+            drawGlyph(g, truncOf(g.left) + ix);
+        chained = {idealRight, idealRight + (ix + float(phase) * 0.25f - gx)};
     };
 
     for (std::size_t i = 0; i < utf8.size();) {
@@ -271,42 +308,20 @@ float layOut(World& w, Atlas& atlas, std::int32_t px, const std::string& utf8, f
         float gx = gap * 0.5f + pen + penX0;
         bool chainOk = chain && line == lastLine;
 
-        Glyph* first = nullptr;
-        bool placed = false;
-        if (smallHinted) {
-            Glyph& g0 = glyphAt(w, atlas, c, 0);
-            first = &g0;
-            if (g0.snapped && g0.w > 0 && g0.h > 0) {
-                float inkL = gx + g0.idealLeft;
-                float centred = inkL + (g0.idealWidth - g0.snappedWidth) * 0.5f;
-                float left = chainOk ? chained.place(centred, inkL, spaceRun) : roundAway(centred);
-                drawGlyph(g0, truncOf(g0.left) + left - float(g0.snapLeft));
-                chained.idealRight = inkL + g0.idealWidth;
-                chained.snappedRight = left + g0.snappedWidth;
-                chain = true;
-                spaceRun = false;
-                placed = true;
-            }
-        }
-        if (!placed) {
+        Glyph* g0 = smallHinted ? &glyphAt(w, atlas, c, 0) : nullptr;
+        bool inked = g0 != nullptr && g0->w > 0 && g0->h > 0;
+        if (inked && g0->idealWidth > 0) {
+            placeInChain(c, *g0, gx, chainOk);
+            chain = true;
+            spaceRun = false;
+        } else {
             float ix;
             std::int32_t phase;
-            place(c, gx, ix, phase);
-            Glyph& f = first != nullptr ? *first : glyphAt(w, atlas, c, phase);
-            bool inked = f.w > 0 && f.h > 0;
-            // Ink that follows snapped letters moves with them, so a full stop never runs into its word.
-            if (inked && chainOk) {
-                gx += chained.snappedRight - chained.idealRight;
-                place(c, gx, ix, phase);
-            }
-            if (inked) {
-                chain = false;
-                spaceRun = false;
-            } else {
-                chain = chainOk;
-                spaceRun = c == ' ' || spaceRun;
-            }
-            Glyph& g = smallHinted ? glyphAt(w, atlas, c, phase) : f;
+            place(c, gx, false, ix, phase);
+            // Blanks keep a run of letters going; other ink ends it.
+            chain = g0 != nullptr && !inked && chainOk;
+            spaceRun = !inked && (c == ' ' || spaceRun);
+            Glyph& g = glyphAt(w, atlas, c, phase);
             if (g.w > 0 && g.h > 0)
                 drawGlyph(g, truncOf(g.left) + ix);
         }

@@ -3,6 +3,8 @@
 // It sits on Cairo and absorbs Cairo's sharp edges (permanent error states, unbounded source-copy, no global
 // alpha), so callers never see them. Single-threaded: one painting thread uses a context and its images.
 
+#include "draw/MaskBlend.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,17 +43,6 @@ struct RectI {
 };
 
 enum class Format { PRGB32, A8 };
-
-// A block of pixels under a block of coverage, for direct mask fills.
-struct MaskBlock {
-    std::uint8_t* target;
-    std::ptrdiff_t targetStride;
-    const std::uint8_t* mask;
-    std::ptrdiff_t maskStride;
-    // room: how many pixels each target row holds from the block's left edge on; maskRoom: how many mask
-    // bytes each mask row holds from there (both the block's width or more).
-    int w, h, room, maskRoom;
-};
 
 // Premultiplied 32-bit ARGB (native-endian uint32) or 8-bit alpha pixels. Copies share the same pixels.
 class Image {

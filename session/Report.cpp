@@ -2,7 +2,10 @@
 
 #include "session/Session.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -28,6 +31,26 @@ constexpr size_t kModeLimit = 40;
 bool isBlank(unsigned char b) {
     return b <= 0x20 || b == 0x7F;
 }
+
+// Characters that are invisible yet turn text around or break its line, so that a report line could read
+// as something other than what it holds.
+bool isInvisibleLayoutControl(char32_t cp) {
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069) || cp == 0x2028 || cp == 0x2029;
+}
+
+enum class Treat { Copy, Blank, Drop };
+
+// How clean treats one decoded character. A single byte of 0x80 or above is malformed text, copied as it is;
+// a control of several bytes (the C1 controls) is a blank, like a control byte.
+Treat treatment(char32_t cp, std::uint32_t length) {
+    if (length == 1)
+        return isBlank(static_cast<unsigned char>(cp)) ? Treat::Blank : Treat::Copy;
+    if (cp <= 0x20 || (cp >= 0x7F && cp <= 0x9F))
+        return Treat::Blank;
+    return isInvisibleLayoutControl(cp) ? Treat::Drop : Treat::Copy;
+}
+
 bool isContinuation(unsigned char b) {
     return b >= 0x80 && b <= 0xBF;
 }
@@ -102,11 +125,14 @@ std::string controlObject(const Control& c) {
 std::string clean(std::string s, size_t maxBytes) {
     std::string out;
     out.reserve(s.size());
-    for (const char ch : s) {
-        if (!isBlank(static_cast<unsigned char>(ch)))
-            out += ch;
-        else if (!out.empty() && out.back() != ' ')
+    for (size_t pos = 0; pos < s.size();) {
+        const auto [cp, length] = kel::detail::decodeUtf8(s, pos);
+        const Treat treat = treatment(cp, length);
+        if (treat == Treat::Copy)
+            out.append(s, pos, length);
+        else if (treat == Treat::Blank && !out.empty() && out.back() != ' ')
             out += ' ';
+        pos += length;
     }
     while (!out.empty() && out.back() == ' ')
         out.pop_back();

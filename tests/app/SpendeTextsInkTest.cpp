@@ -1,6 +1,6 @@
-// Every wizard text in four scripts drawn at the small sizes where glyphs are width-snapped: the ink must end
-// where the measured width says, and snapping must not push letters into each other. The ideal layout comes
-// from FreeType's own advances and glyph boxes, read through a face of the test's own.
+// Wizard texts drawn at the small sizes where glyphs are width-snapped: the ink must end where the measured
+// width says, and snapping must not push letters into each other. The ideal layout comes from FreeType's own
+// advances and glyph boxes, read through a face of the test's own.
 #include "app/SpendeTexts.h"
 #include "base/Language.h"
 #include "draw/Canvas.h"
@@ -20,20 +20,31 @@
 
 namespace {
 
-// Language indices of the codes bg, de, el and en: Cyrillic, Latin with diacritics, Greek and plain Latin.
-constexpr int kLanguages[] = {0, 3, 4, kel::language::kEnglish};
 constexpr float kSizes[] = {10, 11, 12, 13, 14};
-constexpr float kX = 3.3f, kBaseline = 20;
-constexpr int kHeight = 28;
+// Up to this pixel size, punctuation and spaces get extra room.
+constexpr float kSpacedMaxPx = 14;
+// The first baseline, and the image height per unit of scale (room for the descenders of 14 px text).
+constexpr float kBaseline = 16;
+constexpr float kHeightUnits = 24;
 
-// Every wizard text in those languages, and two lines that once drifted far from their width.
-std::vector<std::string> textsUnderTest() {
-    std::vector<std::string> out{"Move each knob, fader and pad once.", "Wählen Sie Ihr Gerät."};
-    for (int language : kLanguages)
-        for (int row = 0; row < kelspendetexte::kKeyCount; ++row)
-            out.push_back(language == kel::language::kEnglish ? kelspendetexte::keys[row]
-                                                              : kelspendetexte::texts[language][row]);
-    return out;
+// Where a line starts: its pen start in logical units and the canvas scale.
+struct Start {
+    float x, scale;
+};
+void PrintTo(const Start& start, std::ostream* out) {
+    *out << "pen x " << start.x << ", scale " << start.scale;
+}
+
+// The wizard text of a language (by code) whose English key begins with keyStart.
+std::string wizardText(const char* code, const std::string& keyStart) {
+    const int language = kel::language::indexOfCode(kel::Text(code));
+    for (int row = 0; row < kelspendetexte::kKeyCount; ++row) {
+        const std::string key = kelspendetexte::keys[row];
+        if (key.compare(0, keyStart.size(), keyStart) == 0)
+            return language == kel::language::kEnglish ? key : kelspendetexte::texts[language][row];
+    }
+    ADD_FAILURE() << "no key begins with " << keyStart;
+    return {};
 }
 
 // A face of the test's own, independent of the Font under test.
@@ -75,15 +86,18 @@ struct InkBox {
     float left, right;
 };
 
-// The unsnapped layout: each inked glyph's ideal ink extent in pixels, by the face's advances and the extra
-// room small sizes give punctuation and spaces (half of it before the glyph). `end` is the pen's end.
-std::vector<InkBox> idealLayout(Oracle& oracle, const std::string& text, float px, float& end) {
+// The unsnapped layout: each inked glyph's ideal ink extent in device pixels from the pen start penX0, by the
+// face's advances and the extra room sizes up to 14 px give punctuation and spaces (half of it before the
+// glyph). `end` is the pen's end.
+std::vector<InkBox> idealLayout(Oracle& oracle, const std::string& text, float px, float penX0, float& end) {
     const float us = px / float(oracle.unitsSpan());
     std::vector<InkBox> boxes;
-    float pen = kX;
+    float pen = penX0;
     for (std::int32_t c : kel::codepointsFrom(text)) {
         float adv = float(oracle.advance(c)) * us, gap = 0;
-        if (c == ',' || c == '.' || c == ':' || c == ';')
+        if (px > kSpacedMaxPx)
+            gap = 0;
+        else if (c == ',' || c == '.' || c == ':' || c == ';')
             gap = std::max(0.0f, 2.4f - adv);
         else if (c == '-')
             gap = std::max(0.0f, 3.6f - adv);
@@ -111,19 +125,20 @@ struct Drawn {
     std::vector<int> overlapColumns; // columns where two glyphs' ink lies on top of each other
 };
 
-Drawn drawAndRead(kel::Font& font, const std::string& text, float size, int width) {
+Drawn drawAndRead(kel::Font& font, const std::string& text, float size, Start start, int width) {
+    const int height = int(std::ceil(kHeightUnits * start.scale));
     kel::raster::Image image;
-    EXPECT_TRUE(image.create(width, kHeight, kel::raster::Format::PRGB32));
+    EXPECT_TRUE(image.create(width, height, kel::raster::Format::PRGB32));
     {
         kel::raster::Context ctx(image);
-        kel::Canvas canvas(&ctx, 1.0f);
-        font.drawText(canvas, text, kX, kBaseline, size, kQuarterWhite);
+        kel::Canvas canvas(&ctx, start.scale);
+        font.drawText(canvas, text, start.x, kBaseline, size, kQuarterWhite);
     }
     Drawn d;
     auto pixels = image.pixels();
     for (int x = 0; x < width; ++x) {
         std::uint32_t most = 0;
-        for (int y = 0; y < kHeight; ++y)
+        for (int y = 0; y < height; ++y)
             most = std::max(most,
                             reinterpret_cast<const std::uint32_t*>(pixels.data + y * pixels.stride)[x] >> 24);
         if (most > kInkAlpha)
@@ -150,48 +165,97 @@ bool overlapsIdeally(const std::vector<InkBox>& boxes, int column) {
 struct Face {
     const char* name;
     kel::Font* font;
-    const unsigned char* data;
-    std::size_t length;
+    Oracle oracle;
 };
 
+// Both house faces, each with an oracle face of the test's own.
 class SpendeTextsInk : public ::testing::Test {
 protected:
     void SetUp() override { kel::setFontHinting(true); }
-    const Face faces[2] = {
-        {"regular", kel::houseFont::regular(), kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length},
-        {"bold", kel::houseFont::bold(), kvGuiHouseFontBoldData, kvGuiHouseFontBoldData_length},
+
+    // Draws the text in both faces at every small size from the start, snapped and unsnapped: the snapped
+    // ink ends within a pixel of the unsnapped ink and at most a pixel past the measured end unless the
+    // unsnapped ink does too, and no glyphs overlap that do not overlap ideally.
+    void checkEveryFaceAndSize(const std::string& text, Start start) {
+        for (Face& face : faces)
+            for (float size : kSizes)
+                check(face, text, size, start);
+    }
+
+private:
+    void check(Face& face, const std::string& text, float size, Start start) {
+        SCOPED_TRACE(testing::Message() << face.name << " " << size << " at pen x " << start.x << ", scale "
+                                        << start.scale << ": " << text);
+        const float px = float(std::lroundf(size * start.scale));
+        const float penX0 = start.x * start.scale;
+        float penEnd = 0;
+        std::vector<InkBox> ideal = idealLayout(face.oracle, text, px, penX0, penEnd);
+        const float measuredEnd = penX0 + face.font->width(text, size, start.scale) * start.scale;
+        // The ideal layout is the one the width measures.
+        ASSERT_NEAR(penEnd, measuredEnd, 0.01f);
+
+        const int width = int(measuredEnd) + 24;
+        kel::setFontHinting(false);
+        const int unsnappedEnd = drawAndRead(*face.font, text, size, start, width).inkEnd;
+        kel::setFontHinting(true);
+        Drawn drawn = drawAndRead(*face.font, text, size, start, width);
+        EXPECT_NEAR(drawn.inkEnd, unsnappedEnd, 1);
+        EXPECT_LE(drawn.inkEnd, std::max(int(std::ceil(measuredEnd)), unsnappedEnd) + 1);
+        for (int column : drawn.overlapColumns)
+            EXPECT_TRUE(overlapsIdeally(ideal, column)) << "glyphs overlap at column " << column;
+    }
+
+    Face faces[2] = {
+        {"regular", kel::houseFont::regular(), {kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length}},
+        {"bold", kel::houseFont::bold(), {kvGuiHouseFontBoldData, kvGuiHouseFontBoldData_length}},
     };
 };
 
-TEST_F(SpendeTextsInk, SmallTextEndsWhereItsWidthSaysWithoutNewOverlaps) {
-    int checked = 0;
-    for (const Face& face : faces) {
-        Oracle oracle(face.data, face.length);
-        for (float size : kSizes) {
-            for (const std::string& text : textsUnderTest()) {
-                SCOPED_TRACE(testing::Message() << face.name << " " << size << " px: " << text);
-                float penEnd = 0;
-                std::vector<InkBox> ideal = idealLayout(oracle, text, size, penEnd);
-                const float measuredEnd = kX + face.font->width(text, size, 1);
-                // The ideal layout is the one the width measures.
-                ASSERT_NEAR(penEnd, measuredEnd, 0.01f);
+// Every wizard text of one language, from a pen start between pixels.
+class SpendeTextsInkByLanguage : public SpendeTextsInk, public ::testing::WithParamInterface<int> {};
 
-                const int width = int(measuredEnd) + 24;
-                kel::setFontHinting(false);
-                const int unsnappedEnd = drawAndRead(*face.font, text, size, width).inkEnd;
-                kel::setFontHinting(true);
-                Drawn drawn = drawAndRead(*face.font, text, size, width);
-                // Within a pixel of where the unsnapped ink ends, and never more than a pixel past the
-                // measured end unless the unsnapped ink itself reaches beyond it.
-                EXPECT_NEAR(drawn.inkEnd, unsnappedEnd, 1);
-                EXPECT_LE(drawn.inkEnd, std::max(int(std::ceil(measuredEnd)), unsnappedEnd) + 1);
-                for (int column : drawn.overlapColumns)
-                    EXPECT_TRUE(overlapsIdeally(ideal, column)) << "glyphs overlap at column " << column;
-                ++checked;
-            }
-        }
-    }
-    EXPECT_EQ(checked, 2 * 5 * (2 + 4 * kelspendetexte::kKeyCount));
+TEST_P(SpendeTextsInkByLanguage, SmallTextEndsWhereItsWidthSaysWithoutNewOverlaps) {
+    const int language = GetParam();
+    for (int row = 0; row < kelspendetexte::kKeyCount; ++row)
+        checkEveryFaceAndSize(language == kel::language::kEnglish ? kelspendetexte::keys[row]
+                                                                  : kelspendetexte::texts[language][row],
+                              {3.3f, 1});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, SpendeTextsInkByLanguage,
+                         ::testing::Range(0, int(kel::language::codes.size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(kel::language::codes[std::size_t(info.param)]);
+                         });
+
+// Runs of one wide letter, where every snapped width rounds the same way, lines that once went wrong and
+// one text per script, from pen starts around a pixel and at a second scale.
+class SpendeTextsInkByStart : public SpendeTextsInk, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(SpendeTextsInkByStart, SmallTextEndsWhereItsWidthSaysWithoutNewOverlaps) {
+    const std::string texts[] = {
+        "yyyyyyyyyyyy",
+        "ffffffffffff",
+        "wwwwwwwwwwww",
+        "\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416",
+        "\u0391\u0391\u0391\u0391\u0391\u0391\u0391\u0391\u0391\u0391",
+        "Move each knob, fader and pad once.",
+        "W\u00e4hlen Sie Ihr Ger\u00e4t.",
+        wizardText("mt", "Content:"),
+        wizardText("el", "Connect your controller."),
+        wizardText("bg", "Connect your controller."),
+    };
+    for (const std::string& text : texts)
+        checkEveryFaceAndSize(text, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(PenStarts, SpendeTextsInkByStart,
+                         ::testing::Values(Start{0, 1}, Start{0.25f, 1}, Start{0.5f, 1}, Start{0.75f, 1},
+                                           Start{10.6f, 1}, Start{0, 1.25f}, Start{0.25f, 1.25f},
+                                           Start{0.5f, 1.25f}, Start{0.75f, 1.25f}, Start{10.6f, 1.25f}),
+                         [](const ::testing::TestParamInfo<Start>& info) {
+                             return "x" + std::to_string(int(std::lround(info.param.x * 100))) + "_scale" +
+                                    std::to_string(int(std::lround(info.param.scale * 100)));
+                         });
 
 } // namespace

@@ -384,6 +384,37 @@ TEST(Glyph, SmallHintedGlyphsAreWidthSnappedAtPhaseZeroOnly) {
     (void)kept;
 }
 
+// Layout keeps small letters clear of each other by their ideal ink, so every glyph carries it, snapped or
+// not; phase 0 without snapping is an entry of its own whose ink starts where that ideal ink starts.
+TEST(Glyph, EveryGlyphCarriesItsIdealInkAndPhaseZeroComesUnsnappedToo) {
+    Font font(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
+    World& w = *font.world;
+    Oracle o(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
+    auto& atlas = w.atlasFor(13, true);
+    const double us = atlas.unitScale;
+    for (std::int32_t c : std::vector<std::int32_t>{'m', 'y', 'W', 0x416, 0x391, ',', '-', '.'}) {
+        SCOPED_TRACE(c);
+        FT_BBox box = o.unscaledBox(FT_Get_Char_Index(o.face, FT_ULong(c)));
+        Glyph& snapped = getGlyph(w, atlas, c, 0);
+        Glyph& unsnapped = getGlyph(w, atlas, c, World::kUnsnappedPhase);
+        EXPECT_NE(&unsnapped, &snapped);
+        EXPECT_EQ(&getGlyph(w, atlas, c, World::kUnsnappedPhase), &unsnapped);
+        EXPECT_FALSE(unsnapped.snapped);
+        ASSERT_GT(unsnapped.w, 0);
+        struct Phase {
+            const Glyph& glyph;
+            double dx;
+        } phases[] = {{snapped, 0}, {unsnapped, 0}, {getGlyph(w, atlas, c, 2), 0.5}};
+        for (const Phase& p : phases) {
+            EXPECT_NEAR(p.glyph.idealLeft, box.xMin * us + p.dx, 1e-4);
+            EXPECT_NEAR(p.glyph.idealWidth, (box.xMax - box.xMin) * us, 1e-4);
+            if (!p.glyph.snapped) {
+                EXPECT_EQ(p.glyph.left, std::floor(p.glyph.idealLeft)); // the column the ink starts in
+            }
+        }
+    }
+}
+
 TEST(Glyph, ShelfPackerBoundaries) {
     Font font(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
     World& w = *font.world;

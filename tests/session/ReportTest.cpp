@@ -202,6 +202,55 @@ TEST(Clean, Table) {
     }
 }
 
+TEST(Clean, DropsInvisibleDirectionAndLineControlsAndBlanksC1Controls) {
+    struct Case {
+        const char* name;
+        std::string input;
+        size_t limit;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"left-to-right and right-to-left marks", "a\u200Eb\u200Fc", 80, "abc"},
+        {"Arabic letter mark", "a\u061Cb", 80, "ab"},
+        {"embeddings and overrides", "\u202A1\u202B2\u202C3\u202D4\u202E5", 80, "12345"},
+        {"isolates", "\u20661\u20672\u20683\u20694", 80, "1234"},
+        {"line and paragraph separators", "Keys\u2028 61\u2029", 80, "Keys 61"},
+        {"nothing left but invisible controls", "\u202E\u2066\u200F", 80, ""},
+        {"no blank where a control stood between blanks", "a \u202E b", 80, "a b"},
+        {"no leading blank behind a leading control", "\u200E a", 80, "a"},
+        {"trailing control before a blank run", "a\u2069  ", 80, "a"},
+        {"removed before the byte limit", "\u202E\u202Eabc", 3, "abc"},
+        {"neighbours of removed controls kept whole", "\u00e9\u202E\u00e9", 80, "\u00e9\u00e9"},
+        {"next line is a blank", "a\u0085b", 80, "a b"},
+        {"first and last C1 controls", "\u0080a\u009F\u009Fb\u0080", 80, "a b"},
+        {"C1 controls join blank runs", "a \u0090\t b", 80, "a b"},
+        {"the letters after the C1 range stay", "\u00a0\u00e9", 80, "\u00a0\u00e9"},
+        {"stray bytes in the C1 range are not characters", "a\x85\x9f", 80, "a"},
+        {"near neighbours of removed controls stay", "\u200D\u2027\u202F\u2065\u206A", 80,
+         "\u200D\u2027\u202F\u2065\u206A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(clean(c.input, c.limit), c.expected);
+    }
+}
+
+TEST(Report, TypedFieldsReachBothReportsWithoutInvisibleControls) {
+    Session s = withDate("d");
+    s.device = "Keys\u202E52 syeK\u202C \u2066Pro\u2069";
+    s.firmware = "1.2\u20283.4";
+    s.mode = "User\u0085\u200FPreset\u2029";
+    const std::string text = s.text();
+    EXPECT_NE(text.find("Device: Keys52 syeK Pro\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Firmware: 1.23.4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mode: User Preset\n"), std::string::npos) << text;
+    const std::string json = s.json();
+    EXPECT_NE(json.find("\"device\": \"Keys52 syeK Pro\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"firmware\": \"1.23.4\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"mode\": \"User Preset\","), std::string::npos) << json;
+    EXPECT_EQ(s.mailSubject(), "Controller mapping donation: Keys52 syeK Pro");
+}
+
 TEST(JsonString, EscapesOnlyQuotesBackslashesAndControlBytes) {
     struct Case {
         std::string input, expected;
