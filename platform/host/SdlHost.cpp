@@ -36,7 +36,7 @@ namespace host {
 namespace {
 
 constexpr size_t kClipboardReadLimit = 1048576 + 4;
-constexpr auto kClipboardTimeout = std::chrono::milliseconds(1000);
+constexpr auto kPasteTimeout = std::chrono::milliseconds(1000);
 constexpr int kLargestSide = 16384;
 
 std::string utf8Of(uint32_t c) {
@@ -336,7 +336,7 @@ public:
             return sdlClipboard(); // our own text: SDL reads it without asking anyone
         // SDL would take the clipboard over with an empty text when the owner does not answer in time.
         // SDL is pumped meanwhile in case it owns the clipboard after all and has to answer.
-        return xclip_->readText(kClipboardReadLimit, kClipboardTimeout, [] { SDL_PumpEvents(); })
+        return xclip_->readText(kClipboardReadLimit, kPasteTimeout, [] { SDL_PumpEvents(); })
             .value_or(std::string());
     }
 
@@ -373,7 +373,8 @@ private:
     void handOverClipboard() {
         if (!xclip_ || ownWindow_ == 0 || xclip_->owner() != ownWindow_ || !xclip_->managerPresent())
             return;
-        xclip_->saveToManager(kClipboardTimeout, [] { SDL_PumpEvents(); });
+        xclip_->saveToManager(handOverTimeout(std::getenv("KEL_CLIPBOARD_HANDOVER_MS")),
+                              [] { SDL_PumpEvents(); });
     }
 
     InputEvent make(InputType type, uint32_t window) const {
