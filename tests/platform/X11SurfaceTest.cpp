@@ -338,6 +338,31 @@ TEST_F(X11SurfaceTest, FixedSizeWindowFollowsTheZoomOnTheServer) {
     EXPECT_EQ(count(Kind::Resize), 0u); // sizes the program set are not echoed back
 }
 
+// A window sized by the program and then given new limits, as the window does on a zoom: the size is not held
+// at the limits of before.
+TEST_F(X11SurfaceTest, ResizableWindowTakesASizePastItsOldLimits) {
+    openWindow(900, 660);
+    surface->setLimits(450, 330, 1000, 800, 0, 0);
+    struct Step {
+        unsigned w, h, minW, minH, maxW, maxH;
+        const char* geometry;
+    } steps[] = {
+        {1250, 900, 560, 410, 1250, 1000, "1250x900"}, // past the old maximum
+        {400, 300, 300, 220, 800, 600, "400x300"},     // below the old minimum
+        {900, 660, 450, 330, 1000, 800, "900x660"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.geometry);
+        surface->setSize(s.w, s.h);
+        surface->setLimits(s.minW, s.minH, s.maxW, s.maxH, 0, 0);
+        std::string got;
+        EXPECT_TRUE(waitFor([&] {
+            got = run({"xdotool", "getwindowgeometry", xid()}).value_or("");
+            return got.find(std::string("Geometry: ") + s.geometry) != std::string::npos;
+        })) << got;
+    }
+}
+
 TEST_F(X11SurfaceTest, TextDropReachesThePointUnderThePointer) {
     std::string dropped;
     onEvent = [&](const kel::nw::Event& e) {
