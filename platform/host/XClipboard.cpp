@@ -11,6 +11,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <string>
 
 namespace host {
@@ -55,6 +56,21 @@ bool waitForEvent(Display* dpy, Clock::time_point deadline, int sliceMs, const s
     return true;
 }
 
+// Deletes a property of ours that an answer to an earlier request wrote (current: the one in use now, or
+// None). This also lets an owner that sends in increments finish a transfer nobody reads any more.
+void dropStale(XClipboard::State& s, const XEvent& ev, Atom current) {
+    Atom written = None;
+    if (ev.type == SelectionNotify)
+        written = ev.xselection.property;
+    else if (ev.type == PropertyNotify && ev.xproperty.window == s.window &&
+             ev.xproperty.state == PropertyNewValue)
+        written = ev.xproperty.atom;
+    const Atom* ours = s.properties;
+    const Atom* end = ours + kRequestProperties;
+    if (written != None && written != current && std::find(ours, end, written) != end)
+        XDeleteProperty(s.dpy, s.window, written);
+}
+
 // Reads and deletes the property; false when it cannot be read. Bytes beyond maxBytes are dropped.
 bool takeProperty(XClipboard::State& s, Atom property, std::string& out, size_t maxBytes, Atom& type) {
     constexpr long kChunkWords = 1 << 16;
@@ -88,8 +104,10 @@ bool readIncrements(XClipboard::State& s, Atom property, std::string& out, size_
         XEvent ev;
         XNextEvent(s.dpy, &ev);
         if (ev.type != PropertyNotify || ev.xproperty.window != s.window || ev.xproperty.atom != property ||
-            ev.xproperty.state != PropertyNewValue)
+            ev.xproperty.state != PropertyNewValue) {
+            dropStale(s, ev, property);
             continue;
+        }
         Atom type = 0;
         const size_t before = out.size();
         std::string chunk;
@@ -114,6 +132,7 @@ Time serverTime(XClipboard::State& s, Clock::time_point deadline, const std::fun
         XNextEvent(s.dpy, &ev);
         if (ev.type == PropertyNotify && ev.xproperty.window == s.window && ev.xproperty.atom == s.stamp)
             return ev.xproperty.time;
+        dropStale(s, ev, None);
     }
     return CurrentTime;
 }
@@ -154,9 +173,7 @@ bool awaitAnswer(XClipboard::State& s, const Request& r, Clock::time_point deadl
             answer = ev.xselection;
             return true;
         }
-        if (ev.type == SelectionNotify && ev.xselection.property != None &&
-            ev.xselection.property != r.property)
-            XDeleteProperty(s.dpy, s.window, ev.xselection.property);
+        dropStale(s, ev, r.property);
     }
     return false;
 }
