@@ -332,7 +332,10 @@ public:
         if (!ready_ || SDL_SetClipboardText(utf8.c_str()) != 0)
             return false;
         if (xclip_) {
-            SDL_PumpEvents(); // sends SDL's requests, so the server knows the new owner when we ask
+            // SDL claims the clipboard over its own connection, which the server may serve after ours. Asking
+            // whether there is text makes SDL ask the server for the owner and wait for the answer: after
+            // that the server knows the new owner when we ask.
+            SDL_HasClipboardText();
             ownWindow_ = xclip_->owner(); // SDL's own clipboard window
         }
         return true;
