@@ -447,7 +447,7 @@ def paste_after_stall_case():
     owners = []
 
     def after(keys, what):
-        # Keys are handled in order: the field looks different once the last of them was.
+        """Sends keys and waits until the field shows a change."""
         before = w.region(NAME_FIELD_RECT)
         w.key(*keys)
         wait_for(what, lambda: w.region(NAME_FIELD_RECT) != before)
@@ -458,6 +458,7 @@ def paste_after_stall_case():
         stalled = owner("stalled")
         owners.append(stalled)
         os.kill(stalled.pid, signal.SIGSTOP)
+        # The z shows only once the paste before it has given up: keys are handled in order.
         after(["ctrl+v", "z"], "the paste from the stopped owner to give up")
         os.kill(stalled.pid, signal.SIGCONT)
         after(["BackSpace"], "the field to be empty")
