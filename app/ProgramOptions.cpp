@@ -2,6 +2,7 @@
 
 #include "draw/Zoom.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -32,8 +33,9 @@ float chooseScale(float requested, const char* gdkScale) {
     if (requested > 0)
         return requested;
     if (gdkScale) {
-        const double v = std::strtod(gdkScale, nullptr);
-        if (std::isfinite(v) && v >= 1 && v <= kMaxScale)
+        // A desktop asking for more than the window can draw gets the most it can.
+        const double v = std::min(std::strtod(gdkScale, nullptr), double(kMaxScale));
+        if (v >= 1)
             return kel::zoom::roundToQuarter(static_cast<float>(v));
     }
     return 1.0f;

@@ -26,8 +26,8 @@ float scaleValue(const char* text);
 // Milliseconds as a decimal count; anything that is not a positive number that fits gives 0 (no limit).
 std::int64_t runMsValue(const char* text);
 
-// The window's scale: a requested one when given (greater than 0); else GDK_SCALE when it is a number from 1
-// up to kMaxScale, rounded to a quarter; else 1.
+// The window's scale: a requested one when given (greater than 0); else GDK_SCALE when it is a number of at
+// least 1, rounded to a quarter and at most kMaxScale; else 1.
 float chooseScale(float requested, const char* gdkScale);
 
 inline constexpr float kMinScale = 0.5f;

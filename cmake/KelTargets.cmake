@@ -5,11 +5,12 @@ find_package(GTest REQUIRED)
 # Builds every target of the chosen test set; tools/test.sh builds only this in the fuzz and tsan builds.
 add_custom_target(kel_test_set)
 
-# kel_add_test(NAME name SOURCES ... LIBS ... [THREADS])
+# kel_add_test(NAME name SOURCES ... LIBS ... [THREADS] [TIMEOUT seconds])
 # One GoogleTest executable, linked with tests/support; each test runs in its own process under CTest. THREADS marks executables whose
-# tests exercise several threads: they also run under ThreadSanitizer.
+# tests exercise several threads: they also run under ThreadSanitizer. TIMEOUT ends each of its tests that runs
+# longer (tests that start servers or programs set one, so nothing they wait for can hold CI up).
 function(kel_add_test)
-    cmake_parse_arguments(T "THREADS" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "THREADS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(KEL_TEST_SET STREQUAL "fuzz")
         return()
     endif()
@@ -18,7 +19,11 @@ function(kel_add_test)
     endif()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} kel_test_support GTest::gtest GTest::gtest_main GTest::gmock)
-    gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(T_TIMEOUT)
+        gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
+    else()
+        gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
     add_dependencies(kel_test_set ${T_NAME})
 endfunction()
 

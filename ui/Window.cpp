@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace kel {
 namespace {
@@ -31,6 +33,14 @@ int limited(int v, int lo, int hi) {
     if (v < lo)
         return lo;
     return v > hi ? hi : v;
+}
+
+// start + offset held to the int range: an area or a parent near the end of the range cannot wrap a position
+// around to the other end.
+int offsetFrom(int start, int offset) {
+    const std::int64_t sum = std::int64_t(start) + offset;
+    return int(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -170,6 +180,19 @@ void Window::Intern::clampToWorkArea() {
     shrinkToFit(aw, ah);
     scaleDownToFit(aw, ah);
     clamping = false;
+}
+
+void Window::Intern::keepOnWorkArea() {
+    if (!open || !surface)
+        return;
+    WorkArea area;
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!queryWorkArea(area) || !mac::windowFrame(surface->nativeView(), x, y, w, h))
+        return;
+    const int oldX = x, oldY = y;
+    moveInside(area, x, y, w, h);
+    if (x != oldX || y != oldY)
+        surface->setPosition(x, y);
 }
 
 void Window::Intern::initialFit() {
@@ -319,8 +342,8 @@ bool Window::openChild(Window& parent, const Text& title, ChildStyle style) {
         d->surface->setTransientFor(mac::windowOf(parentView));
         int x = 0, y = 0, w = 0, h = 0;
         if (mac::windowFrame(parentView, x, y, w, h)) {
-            const int px = x + (w - d->physical(float(d->width))) / 2;
-            const int py = y + (h - d->physical(float(d->height))) / 2;
+            const int px = offsetFrom(x, (w - d->physical(float(d->width))) / 2);
+            const int py = offsetFrom(y, (h - d->physical(float(d->height))) / 2);
             d->surface->setPosition(px < 1 ? 0 : px, py < 1 ? 0 : py);
         }
     }
@@ -573,10 +596,13 @@ void Window::rescale(bool requestSize) {
         d->initialFit();
         int pw = d->physical(float(d->width));
         int ph = d->physical(float(d->height));
-        if (d->onResizeRequested)
+        if (d->onResizeRequested) {
             d->onResizeRequested(pw, ph);
-        else
+        } else {
             setSizePhysical(pw, ph);
+            // A zoom grows the window from its top-left corner; it may reach past the screen's edge.
+            d->keepOnWorkArea();
+        }
     }
 }
 
@@ -592,7 +618,7 @@ bool Window::fitToWorkArea() {
     if (d->surface) {
         const int dx = (area.w - d->physical(float(d->width))) / 2;
         const int dy = (area.h - d->physical(float(d->height))) / 2;
-        d->surface->setPosition(area.x + (dx < 1 ? 0 : dx), area.y + (dy < 1 ? 0 : dy));
+        d->surface->setPosition(offsetFrom(area.x, dx < 1 ? 0 : dx), offsetFrom(area.y, dy < 1 ? 0 : dy));
     }
     return changed;
 }

@@ -70,6 +70,8 @@ struct Window::Intern {
     // Lowers the scale in 5 % steps, not below 0.5, while the window exceeds the box; true when it did.
     bool scaleDownToFit(int availW, int availH);
     void clampToWorkArea();
+    // Moves the open window the shortest way into the work area when its frame reaches past it.
+    void keepOnWorkArea();
     void initialFit();
     void installTouch();
     void adoptScale(float s);

@@ -82,6 +82,16 @@ WorkArea onMonitor(const WorkArea& area, const MonitorRect& m) {
     return out;
 }
 
+// One axis of moveInside: where a span of `size` that starts at `at` goes within start .. start + length. The
+// sums are taken wide; the result is start, at or between them, so it fits an int.
+int inside(std::int64_t start, std::int64_t length, std::int64_t at, std::int64_t size) {
+    if (size >= length || at < start)
+        return int(start);
+    if (at + size > start + length)
+        return int(start + length - size);
+    return int(at);
+}
+
 } // namespace
 
 bool queryWorkArea(WorkArea& out) {
@@ -99,6 +109,11 @@ bool queryWorkArea(WorkArea& out) {
 void availableBox(const WorkArea& area, int& w, int& h) {
     w = std::max(1, area.fromScreen ? area.w - 8 : area.w);
     h = std::max(1, area.fromScreen ? area.h - 40 : area.h);
+}
+
+void moveInside(const WorkArea& area, int& x, int& y, int w, int h) {
+    x = inside(area.x, area.w, x, w);
+    y = inside(area.y, area.h, y, h);
 }
 
 namespace detail {

@@ -26,6 +26,10 @@ bool queryWorkArea(WorkArea& out);
 // The box a window may fill: the area less 8 x 40 pixels when it came from the screen; each side at least 1.
 void availableBox(const WorkArea& area, int& w, int& h);
 
+// Moves the top-left corner (x, y) of a w x h frame the shortest way on each axis that puts the frame inside
+// the area; on an axis where the frame is larger than the area, its left or top edge goes to the area's.
+void moveInside(const WorkArea& area, int& x, int& y, int w, int h);
+
 namespace detail {
 
 // The area the three variables describe (null: unset); false when the first is unset or malformed.

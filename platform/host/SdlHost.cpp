@@ -36,8 +36,9 @@ namespace host {
 namespace {
 
 constexpr size_t kClipboardReadLimit = 1048576 + 4;
-constexpr auto kClipboardTimeout = std::chrono::milliseconds(1000);
+constexpr auto kPasteTimeout = std::chrono::milliseconds(1000);
 constexpr int kLargestSide = 16384;
+constexpr double kFarthest = 1 << 24; // points from the first screen's corner
 
 std::string utf8Of(uint32_t c) {
     std::string s;
@@ -106,18 +107,20 @@ public:
 
     void setContentSize(double w, double h) override {
         // SDL clamps a new size to the limits in force and refuses limits that cross the other side: widen
-        // first, then size, then the real limits.
+        // first, then size, then the limits stretched to hold the new size. The old limits alone would pull
+        // the window back before the caller's new ones (a zoom's) arrive.
         SDL_SetWindowMinimumSize(w_, 1, 1);
         SDL_SetWindowMaximumSize(w_, kLargestSide, kLargestSide);
-        SDL_SetWindowSize(w_, side(w), side(h));
-        applyLimits();
+        const int sw = side(w), sh = side(h);
+        SDL_SetWindowSize(w_, sw, sh);
+        applyLimits(std::min(minW_, sw), std::min(minH_, sh), std::max(maxW_, sw), std::max(maxH_, sh));
     }
     void setLimits(double minW, double minH, double maxW, double maxH) override {
         minW_ = minW > 0 ? side(minW) : 1;
         minH_ = minH > 0 ? side(minH) : 1;
         maxW_ = maxW > 0 ? side(maxW) : kLargestSide;
         maxH_ = maxH > 0 ? side(maxH) : kLargestSide;
-        applyLimits();
+        applyLimits(minW_, minH_, maxW_, maxH_);
     }
     void setResizable(bool r) override { SDL_SetWindowResizable(w_, r ? SDL_TRUE : SDL_FALSE); }
 
@@ -125,8 +128,8 @@ public:
         const Flip f = flip();
         int top = 0, left = 0;
         SDL_GetWindowBordersSize(w_, &top, &left, nullptr, nullptr);
-        const int gx = int(std::lround(x)) + f.first.x + left;
-        const int gy = f.first.y + f.first.h - int(std::lround(yUp)) + top;
+        const int gx = coordinate(x) + f.first.x + left;
+        const int gy = f.first.y + f.first.h - coordinate(yUp) + top;
         SDL_SetWindowPosition(w_, gx, gy);
     }
     void center() override { SDL_SetWindowPosition(w_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
@@ -223,14 +226,20 @@ private:
         return SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11;
     }
     static int side(double v) { return std::clamp(int(std::lround(v)), 1, kLargestSide); }
-    void applyLimits() {
+    // A position far beyond every screen is held there, so the sums with screen and border sizes stay ints.
+    static int coordinate(double v) {
+        return std::isnan(v) ? 0 : int(std::lround(std::clamp(v, -kFarthest, kFarthest)));
+    }
+    // A minimum above the maximum counts as the maximum.
+    void applyLimits(int minW, int minH, int maxW, int maxH) {
         // Maximum first: it is never below the minimum in force (1 x 1 or a smaller old one) after widening.
-        const int minW = std::min(minW_, maxW_), minH = std::min(minH_, maxH_);
+        minW = std::min(minW, maxW);
+        minH = std::min(minH, maxH);
         int curMinW = 0, curMinH = 0;
         SDL_GetWindowMinimumSize(w_, &curMinW, &curMinH);
-        if (curMinW > maxW_ || curMinH > maxH_)
+        if (curMinW > maxW || curMinH > maxH)
             SDL_SetWindowMinimumSize(w_, 1, 1);
-        SDL_SetWindowMaximumSize(w_, maxW_, maxH_);
+        SDL_SetWindowMaximumSize(w_, maxW, maxH);
         SDL_SetWindowMinimumSize(w_, minW, minH);
     }
 
@@ -323,7 +332,10 @@ public:
         if (!ready_ || SDL_SetClipboardText(utf8.c_str()) != 0)
             return false;
         if (xclip_) {
-            SDL_PumpEvents(); // sends SDL's requests, so the server knows the new owner when we ask
+            // SDL claims the clipboard over its own connection, which the server may serve after ours. Asking
+            // whether there is text makes SDL ask the server for the owner and wait for the answer: after
+            // that the server knows the new owner when we ask.
+            SDL_HasClipboardText();
             ownWindow_ = xclip_->owner(); // SDL's own clipboard window
         }
         return true;
@@ -336,7 +348,7 @@ public:
             return sdlClipboard(); // our own text: SDL reads it without asking anyone
         // SDL would take the clipboard over with an empty text when the owner does not answer in time.
         // SDL is pumped meanwhile in case it owns the clipboard after all and has to answer.
-        return xclip_->readText(kClipboardReadLimit, kClipboardTimeout, [] { SDL_PumpEvents(); })
+        return xclip_->readText(kClipboardReadLimit, kPasteTimeout, [] { SDL_PumpEvents(); })
             .value_or(std::string());
     }
 
@@ -373,7 +385,8 @@ private:
     void handOverClipboard() {
         if (!xclip_ || ownWindow_ == 0 || xclip_->owner() != ownWindow_ || !xclip_->managerPresent())
             return;
-        xclip_->saveToManager(kClipboardTimeout, [] { SDL_PumpEvents(); });
+        xclip_->saveToManager(handOverTimeout(std::getenv("KEL_CLIPBOARD_HANDOVER_MS")),
+                              [] { SDL_PumpEvents(); });
     }
 
     InputEvent make(InputType type, uint32_t window) const {

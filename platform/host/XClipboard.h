@@ -1,7 +1,8 @@
 #pragma once
 // Clipboard work over Xlib on a connection of its own: reading the clipboard without ever taking it over, and
 // handing our text to a clipboard manager at exit.
-//   [x] reads UTF-8 text from another owner, in one piece or in increments, bounded in size and time
+//   [x] reads UTF-8 text from another owner, in one piece or in increments, bounded in size and time; an
+//       answer that comes after its read gave up never passes for a later read's
 //   [x] tells who owns the clipboard
 //   [x] hand-over: asks the clipboard manager to save the clipboard (SAVE_TARGETS), waiting a bounded time
 //   [ ] owning the clipboard itself: the window system layer above holds it and answers requests
@@ -40,5 +41,9 @@ private:
     explicit XClipboard(std::unique_ptr<State> s);
     std::unique_ptr<State> s_;
 };
+
+// How long the hand-over at exit waits for the manager: the value of KEL_CLIPBOARD_HANDOVER_MS when it is a
+// whole number of milliseconds from 1 to 60000, else one second. Null reads as unset.
+std::chrono::milliseconds handOverTimeout(const char* value);
 
 } // namespace host

@@ -7,6 +7,8 @@
 #include "platform/mac/SurfaceImpl.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace kel::mac {
@@ -23,6 +25,14 @@ std::map<uintptr_t, Pinch>& pinches() {
 }
 
 constexpr double kPinchStep = 0.25;
+
+// Points times the scale as whole pixels, truncated; a window placed beyond the int range is held at its end.
+int pixels(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int(
+        std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
 
 bool isContinuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -106,10 +116,10 @@ bool windowFrame(uintptr_t view, int& x, int& y, int& w, int& h) {
     const float s = float(d->window->backingScale());
     const auto screens = d->host->screens();
     const float top = float(screens.empty() ? f.y + f.h : screens.front().frame.h);
-    x = int(f.x * s);
-    y = int((top - f.y - f.h) * s);
-    w = int(f.w * s);
-    h = int(f.h * s);
+    x = pixels(f.x * s);
+    y = pixels((top - f.y - f.h) * s);
+    w = pixels(f.w * s);
+    h = pixels(f.h * s);
     return true;
 }
 

@@ -232,7 +232,8 @@ void Surface::setPosition(int x, int y) {
     impl_->hasPosition = true;
     if (!impl_->window)
         return;
-    const float s = std::max(1.0f, kel::mac::mainScreenScale());
+    // In double: a float cannot hold every int position.
+    const double s = std::max(1.0f, kel::mac::mainScreenScale());
     const auto screens = impl_->host->screens();
     const double top = screens.empty() ? 0 : screens.front().frame.h;
     impl_->window->setFrameTopLeft(x / s, top - y / s);

@@ -85,10 +85,12 @@ TEST(ProgramOptions, ChoosesTheWindowScale) {
         const char* gdkScale;
         float scale;
     };
+    // GDK_SCALE above the window's limit gives the limit, not "not given".
     const Case cases[] = {
         {1.5f, nullptr, 1.5f}, {1.5f, "2", 1.5f}, {0, "2.2", 2.25f},  {0, "2", 2},       {0, "0.5", 1},
-        {0, "abc", 1},         {0, nullptr, 1},   {0, "", 1},         {0, "nan", 1},     {0, "1e30", 1},
-        {0, "8", 8},           {0, "1.1", 1},     {0, "1.13", 1.25f}, {0.5f, "3", 0.5f},
+        {0, "abc", 1},         {0, nullptr, 1},   {0, "", 1},         {0, "nan", 1},     {0, "-inf", 1},
+        {0, "8", 8},           {0, "1.1", 1},     {0, "1.13", 1.25f}, {0.5f, "3", 0.5f}, {0, "9", 8},
+        {0, "8.2", 8},         {0, "1e30", 8},    {0, "inf", 8},      {0, "16", 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.requested) + " / " + (c.gdkScale ? c.gdkScale : "unset"));

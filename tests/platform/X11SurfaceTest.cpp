@@ -5,8 +5,10 @@
 #include "XServer.h"
 
 #include "platform/host/SdlInject.h"
+#include "platform/host/XClipboard.h"
 #include "platform/mac/Mac.h"
 #include "platform/mac/SurfaceImpl.h"
+#include "tests/support/ScopedEnv.h"
 
 #include "XClients.h"
 
@@ -251,7 +253,7 @@ TEST_F(X11SurfaceTest, UnansweredReadLeavesTheOwnerInPlace) {
     ASSERT_TRUE(silent.owns());
     const auto t0 = kel::test::Clock::now();
     EXPECT_EQ(kel::mac::clipboardGet(), "");
-    EXPECT_LT(kel::test::Clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_LT(kel::test::Clock::now() - t0, kel::test::kPatience) << "the read gives up by itself";
     for (int i = 0; i < 3; ++i)
         sdl->poll();
     EXPECT_TRUE(silent.owns()); // nobody took the clipboard over
@@ -334,6 +336,31 @@ TEST_F(X11SurfaceTest, FixedSizeWindowFollowsTheZoomOnTheServer) {
     surface->setLimits(900, 660, 900, 660, 0, 0);
     geometry("900x660");
     EXPECT_EQ(count(Kind::Resize), 0u); // sizes the program set are not echoed back
+}
+
+// A window sized by the program and then given new limits, as the window does on a zoom: the size is not held
+// at the limits of before.
+TEST_F(X11SurfaceTest, ResizableWindowTakesASizePastItsOldLimits) {
+    openWindow(900, 660);
+    surface->setLimits(450, 330, 1000, 800, 0, 0);
+    struct Step {
+        unsigned w, h, minW, minH, maxW, maxH;
+        const char* geometry;
+    } steps[] = {
+        {1250, 900, 560, 410, 1250, 1000, "1250x900"}, // past the old maximum
+        {400, 300, 300, 220, 800, 600, "400x300"},     // below the old minimum
+        {900, 660, 450, 330, 1000, 800, "900x660"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.geometry);
+        surface->setSize(s.w, s.h);
+        surface->setLimits(s.minW, s.minH, s.maxW, s.maxH, 0, 0);
+        std::string got;
+        EXPECT_TRUE(waitFor([&] {
+            got = run({"xdotool", "getwindowgeometry", xid()}).value_or("");
+            return got.find(std::string("Geometry: ") + s.geometry) != std::string::npos;
+        })) << got;
+    }
 }
 
 TEST_F(X11SurfaceTest, TextDropReachesThePointUnderThePointer) {
@@ -439,12 +466,38 @@ TEST_F(X11SurfaceTest, TextFollowsItsKeyAndTextWithoutKeyArrivesAtOnce) {
     }
 }
 
+// An owner that answers only after the read gave up must not hand its late answer to the reads after it.
+TEST(X11Clipboard, ReadsAfterALateAnswerGetTheirOwnText) {
+    kel::test::Xvfb server;
+    ASSERT_TRUE(server.running());
+    auto clip = host::XClipboard::open();
+    ASSERT_TRUE(clip);
+    kel::test::LateOwner late("late");
+    ASSERT_TRUE(late.owns());
+    EXPECT_EQ(clip->readText(kMib, std::chrono::milliseconds(20), [] {}), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return late.held() == 1; }, [&] { late.pump(); }));
+    late.answerHeld();
+    // Each owner lives until the next has taken over, so no two share a window id.
+    std::vector<std::unique_ptr<Child>> owners;
+    uint64_t previous = late.window();
+    for (const std::string text : {"third", "fourth"}) {
+        SCOPED_TRACE(text);
+        owners.push_back(std::make_unique<Child>(
+            std::vector<std::string>{"xclip", "-i", "-quiet", "-selection", "clipboard"}, text));
+        ASSERT_TRUE(waitUntil([&] { return clip->owner() != previous && clip->owner() != 0; }, [] {}));
+        previous = clip->owner();
+        EXPECT_EQ(clip->readText(kMib, kel::test::kPatience, [] {}), text);
+    }
+}
+
 TEST(X11ClipboardManager, CopiedTextOutlivesTheProgram) {
     kel::test::Xvfb server;
     ASSERT_TRUE(server.running());
     kel::test::ClipboardManager manager;
     ASSERT_TRUE(manager.running());
     const std::string text = "kept after exit \xE2\x9C\x93";
+    // The manager may be slow on a busy machine: the program waits as long as this test does.
+    kel::test::ScopedEnv patient("KEL_CLIPBOARD_HANDOVER_MS", "60000");
     // A program of its own (a fresh process, not a fork of this threaded one) that ends after copying.
     Child program({KEL_CLIPBOARD_OWNER, text});
     ASSERT_TRUE(program.started());

@@ -1,5 +1,5 @@
-// Small X clients for the tests: a window manager's close request, a clipboard owner that never answers, and
-// a clipboard manager.
+// Small X clients for the tests: a window manager's close request, clipboard owners that never or only late
+// answer, and a clipboard manager.
 
 #include "XClients.h"
 
@@ -11,6 +11,7 @@
 #include <atomic>
 #include <poll.h>
 #include <thread>
+#include <vector>
 
 namespace kel::test {
 
@@ -54,6 +55,79 @@ SilentOwner::~SilentOwner() {
 
 bool SilentOwner::owns() const {
     return impl_->d && XGetSelectionOwner(impl_->d, impl_->clipboard) == impl_->w;
+}
+
+class LateOwner::Impl {
+public:
+    explicit Impl(std::string text) : d_(XOpenDisplay(nullptr)), text_(std::move(text)) {
+        if (!d_)
+            return;
+        w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
+        utf8_ = XInternAtom(d_, "UTF8_STRING", False);
+        XSetSelectionOwner(d_, clipboard_, w_, CurrentTime);
+        XSync(d_, False);
+    }
+    ~Impl() {
+        if (d_)
+            XCloseDisplay(d_);
+    }
+    bool owns() const { return d_ && XGetSelectionOwner(d_, clipboard_) == w_; }
+    uint64_t window() const { return w_; }
+    void pump() {
+        while (d_ && XPending(d_)) {
+            XEvent ev;
+            XNextEvent(d_, &ev);
+            if (ev.type == SelectionRequest && ev.xselectionrequest.selection == clipboard_)
+                held_.push_back(ev.xselectionrequest);
+        }
+    }
+    std::size_t held() const { return held_.size(); }
+    void answerHeld() {
+        for (const XSelectionRequestEvent& r : held_) {
+            Atom property = None;
+            if (r.target == utf8_) {
+                XChangeProperty(d_, r.requestor, r.property, utf8_, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(text_.data()), int(text_.size()));
+                property = r.property;
+            }
+            XEvent reply{};
+            reply.xselection.type = SelectionNotify;
+            reply.xselection.requestor = r.requestor;
+            reply.xselection.selection = r.selection;
+            reply.xselection.target = r.target;
+            reply.xselection.property = property;
+            reply.xselection.time = r.time;
+            XSendEvent(d_, r.requestor, False, NoEventMask, &reply);
+        }
+        held_.clear();
+        XSync(d_, False);
+    }
+
+private:
+    Display* d_;
+    Window w_ = 0;
+    Atom clipboard_ = 0, utf8_ = 0;
+    std::string text_;
+    std::vector<XSelectionRequestEvent> held_;
+};
+
+LateOwner::LateOwner(std::string text) : impl_(std::make_unique<Impl>(std::move(text))) {}
+LateOwner::~LateOwner() = default;
+bool LateOwner::owns() const {
+    return impl_->owns();
+}
+uint64_t LateOwner::window() const {
+    return impl_->window();
+}
+void LateOwner::pump() {
+    impl_->pump();
+}
+std::size_t LateOwner::held() const {
+    return impl_->held();
+}
+void LateOwner::answerHeld() {
+    impl_->answerHeld();
 }
 
 // A clipboard manager: on SAVE_TARGETS it copies the clipboard's text and serves it from then on.
@@ -129,7 +203,7 @@ private:
     bool copyClipboard() {
         XConvertSelection(d_, clipboard_, utf8_, prop_, w_, CurrentTime);
         XFlush(d_);
-        const auto deadline = kel::test::Clock::now() + std::chrono::seconds(2);
+        const auto deadline = kel::test::Clock::now() + kPatience;
         while (kel::test::Clock::now() < deadline) {
             XEvent ev;
             if (!XCheckTypedWindowEvent(d_, w_, SelectionNotify, &ev)) {

@@ -1,8 +1,10 @@
 #pragma once
 // Small X clients the tests need besides the tools: they speak Xlib in their own source file.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace kel::test {
 
@@ -18,6 +20,24 @@ public:
 
 private:
     struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Takes the clipboard with a text and holds every request for it until answerHeld, as an owner that is
+// stopped or busy would. It sees requests only in pump.
+class LateOwner {
+public:
+    explicit LateOwner(std::string text);
+    ~LateOwner();
+    bool owns() const;
+    uint64_t window() const;
+    void pump();
+    std::size_t held() const; // requests seen and not answered yet
+    // Answers the held requests with the text; returns once the server has the answers.
+    void answerHeld();
+
+private:
+    class Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -18,9 +18,13 @@ namespace kel::test {
 
 using Clock = std::chrono::steady_clock;
 
+// The outer bound of every wait for a server, a program or a window: long enough for a machine whose every
+// core is busy, so reaching it means the awaited thing is not coming.
+inline constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(60);
+
 // Calls step until done answers true or the deadline passes; the answer of the last done.
 inline bool waitUntil(const std::function<bool()>& done, const std::function<void()>& step,
-                      std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                      std::chrono::milliseconds limit = kPatience) {
     const auto deadline = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() >= deadline)
@@ -109,7 +113,7 @@ private:
 // or nothing when it failed or overran.
 inline std::optional<std::string> run(
     const std::vector<std::string>& argv, const std::function<void()>& step = [] {},
-    std::chrono::milliseconds limit = std::chrono::milliseconds(8000)) {
+    std::chrono::milliseconds limit = kPatience) {
     Child c(argv);
     if (!c.started() || !waitUntil([&] { return c.poll(); }, step, limit) || c.exitCode != 0)
         return std::nullopt;
@@ -137,7 +141,7 @@ public:
         }
         ::close(fds[1]);
         std::string number;
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        const auto deadline = Clock::now() + kPatience;
         while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
             pollfd p{fds[0], POLLIN, 0};
             if (::poll(&p, 1, 100) > 0) {

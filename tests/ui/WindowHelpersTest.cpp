@@ -1,5 +1,5 @@
 // The Window's pure helpers: UTF-8 repair, the character-boundary cut of drops, key and drag-type mapping,
-// and the work-area variables.
+// the work-area variables and the placement of a frame inside the work area.
 
 #include "ui/Window.h"
 #include "ui/WorkArea.h"
@@ -228,6 +228,65 @@ TEST(WorkAreaVariables, AvailableBoxLosesMarginsOnlyOnTheScreen) {
     kel::availableBox(WorkArea{0, 0, 5, 30, true}, w, h);
     EXPECT_EQ(w, 1);
     EXPECT_EQ(h, 1);
+}
+
+TEST(WorkAreaPlacement, MovesAFrameTheShortestWayInsideOrToTheAreasEdge) {
+    struct Case {
+        const char* name;
+        WorkArea area;
+        int x, y, w, h;
+        int wantX, wantY;
+    } cases[] = {
+        {"inside stays", {0, 0, 1366, 768}, 233, 54, 900, 660, 233, 54},
+        {"touching the edges stays", {0, 0, 1366, 768}, 466, 108, 900, 660, 466, 108},
+        {"past the bottom moves up", {0, 0, 1366, 768}, 233, 54, 992, 728, 233, 40},
+        {"past right and bottom", {0, 0, 1920, 1200}, 510, 270, 1575, 1155, 345, 45},
+        {"before left and top", {0, 0, 1920, 1200}, -40, -10, 800, 600, 0, 0},
+        {"area with an offset", {100, 50, 1280, 720}, 20, 700, 400, 300, 100, 470},
+        {"as large as the area", {100, 50, 1280, 720}, 300, 90, 1280, 720, 100, 50},
+        {"larger than the area", {0, 0, 1366, 768}, 233, 54, 1800, 1320, 0, 0},
+        {"larger on one axis only", {0, 0, 1366, 768}, 700, 54, 1400, 500, 0, 54},
+        {"larger and before the area", {100, 50, 1280, 720}, 20, 10, 1300, 800, 100, 50},
+        {"far end of the int range",
+         {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+         INT_MAX,
+         INT_MAX,
+         900,
+         660,
+         INT_MAX,
+         INT_MAX},
+        {"reaching past the far end",
+         {INT_MAX - 1000, 0, 1000, 1000},
+         INT_MAX - 10,
+         0,
+         900,
+         660,
+         INT_MAX - 900,
+         0},
+        {"before the near end",
+         {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+         INT_MIN,
+         INT_MIN,
+         900,
+         660,
+         INT_MIN,
+         INT_MIN},
+        {"far past a near area",
+         {INT_MIN, INT_MIN, 1000, 1000},
+         INT_MAX,
+         INT_MAX,
+         900,
+         660,
+         INT_MIN + 100,
+         INT_MIN + 340},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int x = c.x, y = c.y;
+        kel::moveInside(c.area, x, y, c.w, c.h);
+        EXPECT_EQ(x, c.wantX);
+        EXPECT_EQ(y, c.wantY);
+    }
 }
 
 } // namespace

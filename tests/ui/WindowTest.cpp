@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -283,6 +284,82 @@ TEST_F(WindowTest, ZoomKeepsAFittedWindowInsideTheWorkArea) {
         }
         windows.clear();
     }
+}
+
+// A zoom step grows the window from its top-left corner; a frame that then reaches past the work area goes
+// back inside the shortest way, or to the area's corner when it is larger.
+TEST_F(WindowTest, ZoomStepsMoveTheWindowBackOntoTheScreen) {
+    struct Frame {
+        int x, y, w, h;
+    };
+    struct Case {
+        const char* name;
+        double screenW, screenH;
+        const char* areaAfterOpen; // KEL_GUI_WORKAREA for the zoom steps; null: the screen's
+        std::vector<Frame> frames; // after each step up from 100 %
+    } cases[] = {
+        {"1366 x 768", 1366, 768, nullptr, {{233, 54, 965, 707}, {233, 40, 992, 728}}},
+        {"1920 x 1200",
+         1920,
+         1200,
+         nullptr,
+         {{510, 270, 1125, 825}, {510, 210, 1350, 990}, {345, 45, 1575, 1155}}},
+        {"larger than the area", 1366, 768, "40,30,300,200", {{40, 30, 450, 330}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unsetenv("KEL_GUI_WORKAREA");
+        zoom::setSetting(0, false);
+        fake->screenList[0].frame = {0, 0, c.screenW, c.screenH};
+        fake->screenList[0].visibleFrame = {0, 0, c.screenW, c.screenH};
+        Probe* probe = nullptr;
+        Window& win = make(&probe);
+        win.setHiDpi(1.0f);
+        win.fitToWorkArea();
+        ASSERT_TRUE(win.openStandalone(Text("zoom")));
+        if (c.areaAfterOpen)
+            setenv("KEL_GUI_WORKAREA", c.areaAfterOpen, 1);
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            zoom::step(+1, 1.0f);
+            const Frame& want = c.frames[i];
+            int x = 0, y = 0, w = 0, h = 0;
+            ASSERT_TRUE(mac::windowFrame(win.nativeWindow(), x, y, w, h));
+            EXPECT_EQ(x, want.x);
+            EXPECT_EQ(y, want.y);
+            EXPECT_EQ(w, want.w);
+            EXPECT_EQ(h, want.h);
+        }
+        windows.clear();
+    }
+    unsetenv("KEL_GUI_WORKAREA");
+}
+
+// Work areas and parents at the far end of the int range: positions are held to the range, never wrapped.
+TEST_F(WindowTest, PositionsNearTheEndOfTheIntRangeDoNotWrap) {
+    setenv("KEL_GUI_WORKAREA", "2147483647,2147483647,2147483647,2147483647", 1);
+    Probe* probe = nullptr;
+    Window& parent = make(&probe);
+    parent.setHiDpi(1.0f);
+    parent.fitToWorkArea();
+    ASSERT_TRUE(parent.openStandalone(Text("far")));
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_TRUE(mac::windowFrame(parent.nativeWindow(), x, y, w, h));
+    EXPECT_EQ(x, INT_MAX);
+    EXPECT_EQ(y, INT_MAX);
+    zoom::step(+1, 1.0f);
+    ASSERT_TRUE(mac::windowFrame(parent.nativeWindow(), x, y, w, h));
+    EXPECT_EQ(x, INT_MAX);
+    EXPECT_EQ(y, INT_MAX);
+    EXPECT_EQ(w, 1125);
+
+    Probe* small = nullptr;
+    Window& child = make(&small, 200, 100);
+    ASSERT_TRUE(child.openChild(parent, Text("child"), kChildDialog));
+    ASSERT_TRUE(mac::windowFrame(child.nativeWindow(), x, y, w, h));
+    EXPECT_EQ(x, INT_MAX);
+    EXPECT_EQ(y, INT_MAX);
+    unsetenv("KEL_GUI_WORKAREA");
 }
 
 TEST_F(WindowTest, ZoomRescalesAnUnfittedWindow) {

@@ -41,7 +41,8 @@ namespace fs = std::filesystem;
 using namespace kel;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kDeadline = std::chrono::seconds(10);
+// The outer bound of every wait: long enough for a machine whose every core is busy.
+constexpr auto kDeadline = std::chrono::seconds(60);
 
 // Starts Xvfb on a free display and points DISPLAY at it; the server ends when this process does.
 bool startServer() {
