@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include "base/Text.h"
 #include "draw/Font.h"
 #include "ui/Root.h"
 
@@ -17,110 +18,40 @@ constexpr std::uint32_t kErrorBorder = 0xffe58b7a;
 constexpr std::uint32_t kWell = 0xff0c1210;
 constexpr std::uint32_t kSelectionInk = 0x66339977;
 constexpr std::uint32_t kCaretInk = 0xff7dffa8;
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool isContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
 
 // C0, DEL and C1: never stored in the field.
 bool isControl(char32_t cp) {
     return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
 }
 
-// A code point UTF-8 may carry: not a surrogate, not past U+10FFFF.
-bool isScalar(char32_t cp) {
-    return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-}
-
 bool isLineBreakOrTab(char32_t cp) {
     return cp == '\r' || cp == '\n' || cp == '\t';
-}
-
-// Reads one well-formed UTF-8 sequence at s[i]; its length, or the length of the maximal ill-formed part
-// (at least 1) with ok false.
-struct Decoded {
-    char32_t cp;
-    std::size_t length;
-    bool ok;
-};
-
-Decoded decodeStrict(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80)
-        return {b0, 1, true};
-    std::size_t need;
-    char32_t cp;
-    unsigned char lo = 0x80, hi = 0xBF; // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        need = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        need = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0)
-            lo = 0xA0; // no overlong forms
-        if (b0 == 0xED)
-            hi = 0x9F; // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        need = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0)
-            lo = 0x90;
-        if (b0 == 0xF4)
-            hi = 0x8F; // nothing above U+10FFFF
-    } else {
-        return {kReplacement, 1, false};
-    }
-    std::size_t j = i + 1;
-    for (std::size_t k = 0; k < need; ++k, ++j) {
-        if (j >= s.size())
-            return {kReplacement, j - i, false};
-        const auto b = static_cast<unsigned char>(s[j]);
-        const unsigned char low = k == 0 ? lo : 0x80, high = k == 0 ? hi : 0xBF;
-        if (b < low || b > high)
-            return {kReplacement, j - i, false};
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    return {cp, need + 1, true};
 }
 
 } // namespace
 
 std::string utf8(char32_t cp) {
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp <= 0xFFFF) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | ((cp >> 18) & 0xFF));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    kel::detail::encodeUtf8(out, cp);
     return out;
 }
 
 std::string Input::cleanText(std::string_view s) {
+    const std::string repaired = kel::detail::repairUtf8(s, kel::detail::IllFormed::ReplaceEachPart);
     std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const Decoded d = decodeStrict(s, i);
-        i += d.length;
-        if (!d.ok) {
-            out += utf8(kReplacement);
-        } else if (isLineBreakOrTab(d.cp)) {
-            out += ' ';
-        } else if (!isControl(d.cp)) {
-            out.append(s.substr(i - d.length, d.length));
+    out.reserve(repaired.size());
+    std::size_t kept = 0; // the bytes from here on are copied when a control character ends the run
+    for (std::size_t i = 0; i < repaired.size();) {
+        const kel::detail::Decoded d = kel::detail::decode(repaired, i, kel::detail::Reading::WellFormed);
+        if (isControl(d.cp)) {
+            out.append(repaired, kept, i - kept);
+            if (isLineBreakOrTab(d.cp))
+                out += ' ';
+            kept = i + d.length;
         }
+        i += d.length;
     }
+    out.append(repaired, kept);
     return out;
 }
 
@@ -167,31 +98,18 @@ Input::Input() {
 Input::~Input() = default;
 
 std::size_t Input::next(std::size_t p) const {
-    const std::size_t n = text.size();
-    if (p >= n)
-        return n;
-    ++p;
-    while (p < n && isContinuation(static_cast<unsigned char>(text[p])))
-        ++p;
-    return p;
+    return kel::detail::nextCharacter(text, p);
 }
 
 std::size_t Input::previous(std::size_t p) const {
-    if (p == 0)
-        return 0;
-    --p;
-    while (p > 0 && isContinuation(static_cast<unsigned char>(text[p])))
-        --p;
-    return p;
+    return p == 0 ? 0 : kel::detail::characterStart(text, p - 1);
 }
 
 std::size_t Input::clamp(std::size_t p) const {
     if (p >= text.size())
         return text.size();
     // A position an owner left inside a code point counts as its start, so no edit can split it.
-    while (p > 0 && isContinuation(static_cast<unsigned char>(text[p])))
-        --p;
-    return p;
+    return kel::detail::characterStart(text, p);
 }
 
 std::size_t Input::clampedCaret() const {
@@ -497,7 +415,8 @@ bool Input::onEditingKey(const kel::KeyEvent& e) {
         // Controls typed or sent by an input method never reach the text.
         if (isControl(e.character))
             return true;
-        insertClean(utf8(isScalar(e.character) ? e.character : kReplacement));
+        insertClean(
+            utf8(kel::detail::isScalarValue(e.character) ? e.character : kel::detail::kReplacementCharacter));
         break;
     case Key::Shortcut:
         switch (e.character) {

@@ -104,17 +104,13 @@ std::string upperCase(const std::string& utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
-        const auto [cp, length] = kel::detail::decodeUtf8(utf8, pos);
-        // A lone byte at or above 0x80 is malformed input read as Latin-1, and an overlong pair spells an
-        // ASCII letter in the wrong form: both keep their bytes. Longer forms hold no letter that changes.
-        const bool wellFormed = lead < 0x80 || (length == 2 && cp >= 0x80) || length > 2;
-        const char32_t upper = wellFormed ? upperCp(cp) : cp;
-        if (upper == cp)
-            out.append(utf8, pos, length);
+        const kel::detail::Decoded d = kel::detail::decode(utf8, pos, kel::detail::Reading::WellFormed);
+        const char32_t upper = d.ok ? upperCp(d.cp) : d.cp;
+        if (upper == d.cp)
+            out.append(utf8, pos, d.length);
         else
             kel::detail::encodeUtf8(out, upper);
-        pos += length;
+        pos += d.length;
     }
     return out;
 }

@@ -19,18 +19,11 @@ constexpr detail::CasePair kExtended[] = {
 };
 static_assert(sizeof(kExtended) / sizeof(kExtended[0]) == 44);
 
-bool isContinuation(unsigned char b) {
-    return b >= 0x80 && b <= 0xBF;
-}
-
 // Byte offset after walking `count` code points from the start, or the text's size when it ends first.
 std::size_t offsetAfter(const std::string& s, int count) {
     std::size_t pos = 0;
-    for (int i = 0; i < count && pos < s.size(); ++i) {
-        ++pos;
-        while (pos < s.size() && isContinuation(static_cast<unsigned char>(s[pos])))
-            ++pos;
-    }
+    for (int i = 0; i < count && pos < s.size(); ++i)
+        pos = detail::nextCharacter(s, pos);
     return pos;
 }
 
@@ -82,48 +75,17 @@ namespace detail {
 std::pair<char32_t, std::uint32_t> decodeUtf8(const std::string& s, std::size_t pos) {
     if (pos >= s.size())
         return {0, 1};
-    auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
-    const unsigned char c = at(0);
-    const std::size_t left = s.size() - pos;
-    if (c < 0x80)
-        return {c, 1};
-    if (c >= 0xC0 && c <= 0xDF && left >= 2 && isContinuation(at(1)))
-        return {static_cast<char32_t>(((c & 0x1F) << 6) | (at(1) & 0x3F)), 2};
-    if (c >= 0xE0 && c <= 0xEF && left >= 3 && isContinuation(at(1)) && isContinuation(at(2)))
-        return {static_cast<char32_t>(((c & 0x0F) << 12) | ((at(1) & 0x3F) << 6) | (at(2) & 0x3F)), 3};
-    if (c >= 0xF0 && c <= 0xF7 && left >= 4 && isContinuation(at(1)) && isContinuation(at(2)) &&
-        isContinuation(at(3)))
-        return {static_cast<char32_t>(((c & 0x07) << 18) | ((at(1) & 0x3F) << 12) | ((at(2) & 0x3F) << 6) |
-                                      (at(3) & 0x3F)),
-                4};
-    return {c, 1};
+    const Decoded d = decode(s, pos, Reading::Checked);
+    return {d.cp, d.length};
 }
 
 std::u32string lenientDecodeAll(const std::string& s) {
     std::u32string out;
     out.reserve(s.size());
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        const unsigned char lead = static_cast<unsigned char>(s[pos]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++pos;
-            continue;
-        }
-        std::size_t length = 4;
-        char32_t value = lead & 0x07;
-        if (lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1F;
-        } else if (lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0F;
-        }
-        std::size_t i = 1;
-        for (; i < length && pos + i < s.size(); ++i)
-            value = (value << 6) | (static_cast<unsigned char>(s[pos + i]) & 0x3F);
-        out.push_back(value);
-        pos += i;
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Decoded d = decode(s, pos, Reading::Lenient);
+        out.push_back(d.cp);
+        pos += d.length;
     }
     return out;
 }
@@ -165,6 +127,61 @@ char32_t toLowerCp(char32_t cp) {
 const CasePair* extendedTable(std::size_t& count) {
     count = sizeof(kExtended) / sizeof(kExtended[0]);
     return kExtended;
+}
+
+std::size_t characterStart(std::string_view s, std::size_t p) {
+    while (p > 0 && isContinuationByte(s[p]))
+        --p;
+    return p;
+}
+
+std::size_t nextCharacter(std::string_view s, std::size_t p) {
+    if (p >= s.size())
+        return s.size();
+    ++p;
+    while (p < s.size() && isContinuationByte(s[p]))
+        ++p;
+    return p;
+}
+
+std::size_t cutAtCharacter(std::string_view s, std::size_t limit) {
+    if (s.size() <= limit)
+        return s.size();
+    // A character has at most three continuation bytes, so its lead is at most three bytes back.
+    std::size_t cut = limit;
+    for (int back = 0; back < 3 && cut > 0 && isContinuationByte(s[cut]); ++back)
+        --cut;
+    return isContinuationByte(s[cut]) ? limit : cut;
+}
+
+bool isWellFormedUtf8(std::string_view s) {
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Decoded d = decode(s, pos, Reading::WellFormed);
+        if (!d.ok)
+            return false;
+        pos += d.length;
+    }
+    return true;
+}
+
+std::string repairUtf8(std::string_view s, IllFormed illFormed, NulByte nul) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t kept = 0; // the well-formed bytes from here on are copied when the run ends
+    for (std::size_t pos = 0; pos < s.size();) {
+        const Decoded d = decode(s, pos, Reading::WellFormed);
+        if (d.ok && !(d.cp == 0 && nul == NulByte::IllFormed)) {
+            pos += d.length;
+            continue;
+        }
+        out.append(s, kept, pos - kept);
+        if (illFormed != IllFormed::Skip)
+            encodeUtf8(out, kReplacementCharacter);
+        pos += illFormed == IllFormed::ReplaceEachPart ? d.length : 1;
+        kept = pos;
+    }
+    out.append(s, kept);
+    return out;
 }
 
 } // namespace detail

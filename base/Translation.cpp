@@ -111,8 +111,7 @@ std::string pseudo(const std::string& text) {
             out += kPseudoUpper[c - 'A'];
         else
             out.push_back(c);
-        const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x80 || b > 0xBF)
+        if (!kel::detail::isContinuationByte(c))
             ++units;
         ++pos;
     }

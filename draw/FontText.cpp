@@ -1,5 +1,6 @@
 // Text layout of kel::Font: measuring, drawing through the glyph atlas and the text probe.
 
+#include "base/Text.h"
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 
@@ -125,25 +126,9 @@ struct InkChain {
 
 // Decodes the code point starting at byte i (lenient UTF-8, see codepointsFrom) and moves i past it.
 std::int32_t nextCodepoint(const std::string& utf8, std::size_t& i) {
-    const std::size_t n = utf8.size();
-    std::uint8_t b = std::uint8_t(utf8[i++]);
-    if (b < 0x80)
-        return b;
-    int extra;
-    std::int32_t value;
-    if ((b & 0xE0) == 0xC0) {
-        extra = 1;
-        value = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        extra = 2;
-        value = b & 0x0F;
-    } else {
-        extra = 3;
-        value = b & 0x07;
-    }
-    for (; extra > 0 && i < n; --extra)
-        value = value * 64 + (std::uint8_t(utf8[i++]) & 0x3F);
-    return value;
+    const detail::Decoded d = detail::decode(utf8, i, detail::Reading::LenientStraysAsFour);
+    i += d.length;
+    return std::int32_t(d.cp);
 }
 
 struct Bounds {

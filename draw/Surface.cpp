@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/Text.h"
 #include "draw/Font.h"
 #include "draw/Raster.h"
 
@@ -383,7 +384,7 @@ std::string ellipsizeMiddle(const std::string& text, float maxWidth,
     // Where each code point starts; a stray continuation byte at the front still belongs to the first one.
     std::vector<std::size_t> starts{0};
     for (std::size_t i = 1; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (!kel::detail::isContinuationByte(text[i]))
             starts.push_back(i);
     const std::size_t n = starts.size();
     starts.push_back(text.size());

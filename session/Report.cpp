@@ -51,22 +51,10 @@ Treat treatment(char32_t cp, std::uint32_t length) {
     return isInvisibleLayoutControl(cp) ? Treat::Drop : Treat::Copy;
 }
 
-bool isContinuation(unsigned char b) {
-    return b >= 0x80 && b <= 0xBF;
-}
-
-size_t announcedLength(unsigned char lead) {
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    return 2;
-}
-
 // Drops a last character whose bytes were cut off; an ASCII byte is never removed.
 void repairEnd(std::string& s) {
     size_t k = 0;
-    while (k < s.size() && isContinuation(static_cast<unsigned char>(s[s.size() - 1 - k])))
+    while (k < s.size() && kel::detail::isContinuationByte(s[s.size() - 1 - k]))
         ++k;
     if (k == s.size()) {
         s.clear();
@@ -74,7 +62,7 @@ void repairEnd(std::string& s) {
     }
     const auto before = static_cast<unsigned char>(s[s.size() - 1 - k]);
     const bool lead = before >= 0xC0;
-    if (lead && announcedLength(before) == k + 1)
+    if (lead && kel::detail::announcedLength(before) == k + 1)
         return;
     s.resize(s.size() - k - (lead ? 1 : 0));
 }

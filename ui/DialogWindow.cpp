@@ -73,12 +73,9 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
     }
 }
 
-// Byte length of the character that starts at `at`; a stray byte counts alone.
+// Byte length of the character that starts at `at`.
 std::size_t characterLength(const std::string& text, std::size_t at) {
-    std::size_t n = 1;
-    while (at + n < text.size() && (static_cast<unsigned char>(text[at + n]) & 0xC0) == 0x80 && n < 4)
-        ++n;
-    return n;
+    return detail::nextCharacter(text, at) - at;
 }
 
 // Cuts a line wider than maxWidth between characters, at least one character per piece; the full pieces go

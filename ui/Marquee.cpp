@@ -1,5 +1,6 @@
 #include "ui/Marquee.h"
 
+#include "base/Text.h"
 #include "draw/Font.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@ namespace {
 
 constexpr float kFadeMax = 18;
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
-
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 void fillFade(raster::Context& ctx, float x, float y, float w, float h, std::uint32_t from,
               std::uint32_t to) {
@@ -64,10 +61,7 @@ std::string Marquee::ellipsise(const std::string& text, float maxWidth,
         return text;
     std::string rest = text;
     while (!rest.empty()) {
-        std::size_t cut = rest.size() - 1;
-        while (cut > 0 && isContinuation(rest[cut]))
-            --cut;
-        rest.erase(cut);
+        rest.erase(detail::characterStart(rest, rest.size() - 1));
         if (width(rest + kEllipsis) <= maxWidth)
             break;
     }

@@ -3,6 +3,7 @@
 
 #include "ui/Popup.h"
 
+#include "base/Text.h"
 #include "draw/Font.h"
 #include "ui/Root.h"
 
@@ -30,7 +31,7 @@ float heightOf(const Popup::Item& item) {
 
 std::size_t codePoints(const std::string& s) {
     return std::size_t(
-        std::count_if(s.begin(), s.end(), [](char c) { return (std::uint8_t(c) & 0xc0) != 0x80; }));
+        std::count_if(s.begin(), s.end(), [](char c) { return !detail::isContinuationByte(c); }));
 }
 
 bool contains(const Rect& r, Point p) {

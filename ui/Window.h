@@ -137,10 +137,6 @@ struct DropChoice {
     std::int64_t text = -1;
 };
 DropChoice chooseDropTypes(const std::vector<const char*>& types);
-// The well-formed UTF-8 sequences of the input; every other byte is skipped alone.
-std::string validUtf8(const std::string& in);
-// The first `limit` bytes of a text, moved back to the start of a character cut in two.
-std::size_t cutOnCharacter(const std::string& text, std::size_t limit);
 
 } // namespace detail
 } // namespace kel

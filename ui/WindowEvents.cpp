@@ -335,7 +335,7 @@ void Window::Intern::handleDrop(const nw::Event& e) {
         return;
     }
     if (!data.empty())
-        view->textDrag(FileDragPhase::Drop, data.substr(0, detail::cutOnCharacter(data, kDropTextLimit)),
+        view->textDrag(FileDragPhase::Drop, data.substr(0, detail::cutAtCharacter(data, kDropTextLimit)),
                        dragX, dragY);
     else
         view->textDrag(FileDragPhase::Leave, std::string(), 0, 0);
@@ -560,13 +560,13 @@ bool Window::active() const {
 bool Window::setClipboardText(const std::string& text) {
     if (!d->open || !d->surface)
         return false;
-    return mac::clipboardSet(detail::validUtf8(text));
+    return mac::clipboardSet(detail::repairUtf8(text, detail::IllFormed::Skip));
 }
 
 std::string Window::clipboardText() {
     if (!d->open || !d->surface)
         return {};
-    return detail::validUtf8(mac::clipboardGet());
+    return detail::repairUtf8(mac::clipboardGet(), detail::IllFormed::Skip);
 }
 
 bool Window::setClipboardFiles(const std::vector<std::string>&, bool) {
@@ -646,50 +646,6 @@ DropChoice chooseDropTypes(const std::vector<const char*>& types) {
         }
     }
     return choice;
-}
-
-std::string validUtf8(const std::string& in) {
-    std::string out;
-    out.reserve(in.size());
-    const std::size_t n = in.size();
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(in[i]); };
-    auto cont = [&](std::size_t i, unsigned lo, unsigned hi) {
-        return i < n && byte(i) >= lo && byte(i) <= hi;
-    };
-    for (std::size_t i = 0; i < n;) {
-        const unsigned c = byte(i);
-        std::size_t len = 0;
-        if (c < 0x80)
-            len = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            len = cont(i + 1, 0x80, 0xBF) ? 2 : 0;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            const unsigned lo = c == 0xE0 ? 0xA0 : 0x80;
-            const unsigned hi = c == 0xED ? 0x9F : 0xBF;
-            len = cont(i + 1, lo, hi) && cont(i + 2, 0x80, 0xBF) ? 3 : 0;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            const unsigned lo = c == 0xF0 ? 0x90 : 0x80;
-            const unsigned hi = c == 0xF4 ? 0x8F : 0xBF;
-            len = cont(i + 1, lo, hi) && cont(i + 2, 0x80, 0xBF) && cont(i + 3, 0x80, 0xBF) ? 4 : 0;
-        }
-        if (len == 0) {
-            ++i;
-            continue;
-        }
-        out.append(in, i, len);
-        i += len;
-    }
-    return out;
-}
-
-std::size_t cutOnCharacter(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit)
-        return text.size();
-    std::size_t cut = limit;
-    auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
-    for (int back = 0; back < 3 && cut > 0 && continuation(cut); ++back)
-        --cut;
-    return continuation(cut) ? limit : cut;
 }
 
 } // namespace detail

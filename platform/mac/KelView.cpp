@@ -91,20 +91,15 @@ uint32_t lowerCase(uint32_t c) {
     return c;
 }
 
-// The first code point of UTF-8 text; a zero byte inside the sequence gives 0.
+// The first code point of UTF-8 text, its length set by the lead byte alone; a sequence cut short by the end
+// or holding a zero byte gives 0.
 uint32_t firstCodePoint(const std::string& s) {
     if (s.empty())
         return 0;
-    const auto b = [&s](size_t i) { return i < s.size() ? static_cast<unsigned char>(s[i]) : 0u; };
-    const unsigned lead = b(0);
-    size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (size_t i = 1; i < n; ++i) {
-        if (b(i) == 0)
-            return 0;
-        cp = (cp << 6) | (b(i) & 0x3F);
-    }
-    return cp;
+    const kel::detail::Decoded d = kel::detail::decode(s, 0, kel::detail::Reading::Lenient);
+    if (!d.ok || s.find('\0', 1) < d.length)
+        return 0;
+    return d.cp;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "platform/mac/KelView.h"
 
+#include "base/Text.h"
+
 #include <algorithm>
 
 namespace kel::nw {
@@ -16,9 +18,7 @@ int64_t byteOffsetOf(const std::string& s, int64_t characters) {
     for (int64_t n = 0; n < characters; ++n) {
         if (i >= s.size())
             return -1;
-        ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
-            ++i;
+        i = kel::detail::nextCharacter(s, i);
     }
     return int64_t(i);
 }
@@ -41,19 +41,14 @@ void KelView::insertText(const std::string& text) {
         markedString.reset();
         impl->textQueue.push_back(preedit("", -1, -1));
     }
-    const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-    size_t i = 0;
-    while (i < text.size()) {
-        const unsigned lead = byte(i);
-        const size_t n = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        if (i + n > text.size())
+    // The lead byte alone sets each sequence's length; a sequence cut short by the end ends the text.
+    for (size_t i = 0; i < text.size();) {
+        const kel::detail::Decoded d = kel::detail::decode(text, i, kel::detail::Reading::Lenient);
+        if (!d.ok)
             break;
-        uint32_t cp = n == 1 ? lead : n == 2 ? (lead & 0x1F) : n == 3 ? (lead & 0x0F) : (lead & 0x07);
-        for (size_t k = 1; k < n; ++k)
-            cp = (cp << 6) | (byte(i + k) & 0x3F);
-        i += n;
-        if (cp >= 32 && cp != 127)
-            impl->deliverText(cp, 0);
+        i += d.length;
+        if (d.cp >= 32 && d.cp != 127)
+            impl->deliverText(d.cp, 0);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/mac/Mac.h"
 
+#include "base/Text.h"
 #include "platform/host/Host.h"
 #include "platform/mac/SurfaceImpl.h"
 
@@ -32,44 +33,6 @@ int pixels(double v) {
         return 0;
     return int(
         std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
-bool isContinuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// Well-formed UTF-8 (no overlongs, surrogates or code points above U+10FFFF).
-bool validUtf8(const std::string& s) {
-    size_t i = 0;
-    const auto b = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-    while (i < s.size()) {
-        const unsigned char c = b(i);
-        size_t n = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c < 0x80)
-            n = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            n = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            n = 3;
-            lo = c == 0xE0 ? 0xA0 : 0x80;
-            hi = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 4;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF;
-        } else
-            return false;
-        if (i + n > s.size())
-            return false;
-        for (size_t k = 1; k < n; ++k) {
-            const unsigned char lim_lo = k == 1 ? lo : 0x80, lim_hi = k == 1 ? hi : 0xBF;
-            if (b(i + k) < lim_lo || b(i + k) > lim_hi)
-                return false;
-        }
-        i += n;
-    }
-    return true;
 }
 
 } // namespace
@@ -136,12 +99,9 @@ void setApplicationIcon(const uint8_t* rgba, int w, int h) {
 }
 
 bool clipboardSet(const std::string& utf8) {
-    size_t cut = std::min(utf8.size(), kClipboardLimit);
-    if (cut < utf8.size())
-        while (cut > 0 && isContinuation(utf8[cut]))
-            --cut; // keep the character the limit falls into out whole
-    const std::string text = utf8.substr(0, cut);
-    if (!validUtf8(text))
+    // The character the limit falls into stays out whole.
+    const std::string text = utf8.substr(0, kel::detail::cutAtCharacter(utf8, kClipboardLimit));
+    if (!kel::detail::isWellFormedUtf8(text))
         return false; // the clipboard keeps what the user had
     return host::current().setClipboardText(text);
 }

@@ -42,11 +42,14 @@ TEST(UpperCase, CapitalisesTheWizardsScripts) {
 
 TEST(UpperCase, KeepsBytesThatAreNotWellFormed) {
     const std::string cases[] = {
-        "a\xC3",    // a lead byte cut off by the end
-        "\xC3(b",   // a lead byte without its continuation
-        "\xC1\xA1", // an overlong 'a'
-        "\x80z",    // a stray continuation byte
-        "\xE2\x82", // a three-byte form cut short
+        "a\xC3",            // a lead byte cut off by the end
+        "\xC3(b",           // a lead byte without its continuation
+        "\xC1\xA1",         // an overlong 'a'
+        "\xE0\x81\xA1",     // the same in three bytes
+        "\xF0\x80\x81\xA1", // and in four
+        "\xE0\x83\xA0",     // an overlong 'à'
+        "\x80z",            // a stray continuation byte
+        "\xE2\x82",         // a three-byte form cut short
         "\xFF\xFE\xFD",
     };
     for (const std::string& in : cases) {

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes to the UTF-8 functions: no crash, no hang, and results that stay within their input.
+// Feeds arbitrary bytes to the UTF-8 functions: no crash, no hang, results that stay within their input, and
+// repairs and cuts that always leave well-formed text well-formed.
 #include "base/Text.h"
 
 #include <cstddef>
@@ -11,6 +12,31 @@ namespace {
 void check(bool condition) {
     if (!condition)
         std::abort();
+}
+
+// Every reading decodes inside the text, and a repair under every policy is well-formed and keeps well-formed
+// text as it is.
+void checkRules(const std::string& bytes, std::size_t limit) {
+    using namespace kel::detail;
+    for (const Reading reading :
+         {Reading::WellFormed, Reading::Checked, Reading::Lenient, Reading::LenientStraysAsFour}) {
+        for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
+            const Decoded d = decode(bytes, pos, reading);
+            check(d.length >= 1 && d.length <= 4 && pos + d.length <= bytes.size());
+        }
+    }
+    const bool wellFormed = isWellFormedUtf8(bytes);
+    for (const IllFormed policy : {IllFormed::Skip, IllFormed::ReplaceEachByte, IllFormed::ReplaceEachPart}) {
+        const std::string repaired = repairUtf8(bytes, policy);
+        check(isWellFormedUtf8(repaired) && (!wellFormed || repaired == bytes));
+    }
+    const std::string named = repairUtf8(bytes, IllFormed::ReplaceEachByte, NulByte::IllFormed);
+    check(isWellFormedUtf8(named) && named.find('\0') == std::string::npos);
+    const std::size_t cut = cutAtCharacter(bytes, limit);
+    check(cut <= bytes.size() && (cut <= limit || cut == bytes.size()));
+    check(!wellFormed || isWellFormedUtf8(bytes.substr(0, cut)));
+    for (std::size_t p = 0; p < bytes.size(); ++p)
+        check(characterStart(bytes, p) <= p && nextCharacter(bytes, p) > p);
 }
 
 bool isAscii(const std::string& s) {
@@ -42,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pos += length;
     }
     check(kel::detail::lenientDecodeAll(bytes).size() <= bytes.size());
+    checkRules(bytes, data[0]);
 
     const kel::Text part = text.substring(from, to);
     check(part.size() <= bytes.size() && text.contains(part));

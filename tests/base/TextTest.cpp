@@ -221,4 +221,210 @@ TEST(Text, MapCaseWithToLowerCp) {
     }
 }
 
+// ---- The shared UTF-8 rules: each reading and each repair policy over the same tricky inputs.
+
+std::string replacements(int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i)
+        s += "\xEF\xBF\xBD";
+    return s;
+}
+
+TEST(Utf8Rules, EachReadingDecodesTrickyInputsItsOwnWay) {
+    struct Expected {
+        std::uint32_t cp, length;
+        bool ok;
+    };
+    struct Case {
+        const char* name;
+        std::string s;
+        Expected wellFormed, checked, lenient, straysAsFour;
+    } cases[] = {
+        {"ascii", "A", {'A', 1, true}, {'A', 1, true}, {'A', 1, true}, {'A', 1, true}},
+        {"nul", std::string(1, '\0'), {0, 1, true}, {0, 1, true}, {0, 1, true}, {0, 1, true}},
+        {"two-byte", bytes({0xC3, 0xA4}), {0xE4, 2, true}, {0xE4, 2, true}, {0xE4, 2, true}, {0xE4, 2, true}},
+        {"overlong two-byte",
+         bytes({0xC0, 0x80}),
+         {0xFFFD, 1, false},
+         {0, 2, true},
+         {0, 2, true},
+         {0, 2, true}},
+        {"overlong three-byte",
+         bytes({0xE0, 0x80, 0xAF}),
+         {0xFFFD, 1, false},
+         {0x2F, 3, true},
+         {0x2F, 3, true},
+         {0x2F, 3, true}},
+        {"smallest three-byte",
+         bytes({0xE0, 0xA0, 0x80}),
+         {0x800, 3, true},
+         {0x800, 3, true},
+         {0x800, 3, true},
+         {0x800, 3, true}},
+        {"surrogate",
+         bytes({0xED, 0xA0, 0x80}),
+         {0xFFFD, 1, false},
+         {0xD800, 3, true},
+         {0xD800, 3, true},
+         {0xD800, 3, true}},
+        {"overlong four-byte",
+         bytes({0xF0, 0x8F, 0xBF, 0xBF}),
+         {0xFFFD, 1, false},
+         {0xFFFF, 4, true},
+         {0xFFFF, 4, true},
+         {0xFFFF, 4, true}},
+        {"U+10FFFF",
+         bytes({0xF4, 0x8F, 0xBF, 0xBF}),
+         {0x10FFFF, 4, true},
+         {0x10FFFF, 4, true},
+         {0x10FFFF, 4, true},
+         {0x10FFFF, 4, true}},
+        {"above U+10FFFF",
+         bytes({0xF4, 0x90, 0x80, 0x80}),
+         {0xFFFD, 1, false},
+         {0x110000, 4, true},
+         {0x110000, 4, true},
+         {0x110000, 4, true}},
+        {"F7 lead",
+         bytes({0xF7, 0xBF, 0xBF, 0xBF}),
+         {0xFFFD, 1, false},
+         {0x1FFFFF, 4, true},
+         {0x1FFFFF, 4, true},
+         {0x1FFFFF, 4, true}},
+        {"F8 lead",
+         bytes({0xF8, 0x88, 0x80, 0x80}),
+         {0xFFFD, 1, false},
+         {0xF8, 1, false},
+         {0x8000, 4, true},
+         {0x8000, 4, true}},
+        {"FF alone", bytes({0xFF}), {0xFFFD, 1, false}, {0xFF, 1, false}, {0x07, 1, false}, {0x07, 1, false}},
+        {"stray continuation",
+         bytes({0x80, 0x81, 0x82, 0x83}),
+         {0xFFFD, 1, false},
+         {0x80, 1, false},
+         {0x01, 2, true},
+         {0x1083, 4, true}},
+        {"three-byte cut at the end",
+         bytes({0xE2, 0x82}),
+         {0xFFFD, 2, false},
+         {0xE2, 1, false},
+         {0x82, 2, false},
+         {0x82, 2, false}},
+        {"three-byte broken by ascii",
+         bytes({0xE2, 0x82, 0x41}),
+         {0xFFFD, 2, false},
+         {0xE2, 1, false},
+         {0x2081, 3, true},
+         {0x2081, 3, true}},
+        {"four-byte cut at the end",
+         bytes({0xF0, 0x9F, 0x98}),
+         {0xFFFD, 3, false},
+         {0xF0, 1, false},
+         {0x7D8, 3, false},
+         {0x7D8, 3, false}},
+        {"lead followed by a lead",
+         bytes({0xE2, 0xE2, 0x82, 0xAC}),
+         {0xFFFD, 1, false},
+         {0xE2, 1, false},
+         {0x2882, 3, true},
+         {0x2882, 3, true}},
+    };
+    const kel::detail::Reading readings[] = {kel::detail::Reading::WellFormed, kel::detail::Reading::Checked,
+                                             kel::detail::Reading::Lenient,
+                                             kel::detail::Reading::LenientStraysAsFour};
+    for (const Case& c : cases) {
+        const Expected expected[] = {c.wellFormed, c.checked, c.lenient, c.straysAsFour};
+        for (int r = 0; r < 4; ++r) {
+            SCOPED_TRACE(std::string(c.name) + ", reading " + std::to_string(r));
+            const kel::detail::Decoded d = kel::detail::decode("x" + c.s, 1, readings[r]);
+            EXPECT_EQ(static_cast<std::uint32_t>(d.cp), expected[r].cp);
+            EXPECT_EQ(d.length, expected[r].length);
+            EXPECT_EQ(d.ok, expected[r].ok);
+        }
+    }
+}
+
+TEST(Utf8Rules, RepairPoliciesKeepWellFormedTextAndHandleEveryOtherByteTheirWay) {
+    using kel::detail::IllFormed;
+    using kel::detail::NulByte;
+    const std::string r = replacements(1);
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string skip, eachByte, eachPart, eachByteNulRefused;
+    } cases[] = {
+        {"well-formed", "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB9", "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB9",
+         "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB9", "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB9",
+         "a\xC3\xA4\xE2\x82\xAC\xF0\x9F\x8E\xB9"},
+        {"nul", std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3),
+         std::string("a\0b", 3), "a" + r + "b"},
+        {"bad lead before ascii", "\x61\xC3\x28\xE2\x82\xAC", "a(\xE2\x82\xAC", "a" + r + "(\xE2\x82\xAC",
+         "a" + r + "(\xE2\x82\xAC", "a" + r + "(\xE2\x82\xAC"},
+        {"overlong two-byte", "\xC0\xAF\xC1\xBF", "", replacements(4), replacements(4), replacements(4)},
+        {"overlong three-byte", "\xE0\x80\xAF", "", replacements(3), replacements(3), replacements(3)},
+        {"surrogate", "\xED\xA0\x80", "", replacements(3), replacements(3), replacements(3)},
+        {"overlong four-byte", "\xF0\x8F\xBF\xBF", "", replacements(4), replacements(4), replacements(4)},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "", replacements(4), replacements(4), replacements(4)},
+        {"F5 lead", "\xF5\x80\x80\x80", "", replacements(4), replacements(4), replacements(4)},
+        {"four-byte cut at the end", "ab\xF0\x9F\x8E", "ab", "ab" + replacements(3), "ab" + r,
+         "ab" + replacements(3)},
+        {"three-byte broken by ascii", "\xE2\x82x", "x", replacements(2) + "x", r + "x",
+         replacements(2) + "x"},
+        {"stray continuations", "\x80\xBFx", "x", replacements(2) + "x", replacements(2) + "x",
+         replacements(2) + "x"},
+        {"lead followed by a lead", "\xE2\xE2\x82\xAC", "\xE2\x82\xAC", r + "\xE2\x82\xAC",
+         r + "\xE2\x82\xAC", r + "\xE2\x82\xAC"},
+        {"never a byte of UTF-8", "\xFE\xFF", "", replacements(2), replacements(2), replacements(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kel::detail::repairUtf8(c.in, IllFormed::Skip), c.skip);
+        EXPECT_EQ(kel::detail::repairUtf8(c.in, IllFormed::ReplaceEachByte), c.eachByte);
+        EXPECT_EQ(kel::detail::repairUtf8(c.in, IllFormed::ReplaceEachPart), c.eachPart);
+        EXPECT_EQ(kel::detail::repairUtf8(c.in, IllFormed::ReplaceEachByte, NulByte::IllFormed),
+                  c.eachByteNulRefused);
+        EXPECT_EQ(kel::detail::isWellFormedUtf8(c.in), c.skip == c.in);
+    }
+}
+
+// Characters: a continuation byte never begins one, and a cut never splits one.
+TEST(Utf8Rules, CharacterBoundaries) {
+    const std::string euro = "\xE2\x82\xAC";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t limit, cut;
+    } cuts[] = {
+        {"short text", "abc", 10, 3},
+        {"exact", "abcd", 4, 4},
+        {"ascii", "abcdef", 4, 4},
+        {"euro across the limit", "ab" + euro + "cd", 3, 2},
+        {"euro across the limit, one byte in", "ab" + euro + "cd", 4, 2},
+        {"euro ends at the limit", "ab" + euro + "cd", 5, 5},
+        {"four-byte across", "a\xF0\x9F\x8E\xB9z", 4, 1},
+        {"whole four-byte before a stray continuation", "\xF0\x9F\x8E\xB9\x80", 4, 4},
+        {"garbage of continuations", std::string(8, '\x80'), 5, 5},
+        {"continuations from the start", std::string(3, '\x80'), 2, 2},
+        {"limit zero", euro, 0, 0},
+    };
+    for (const Case& c : cuts) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(kel::detail::cutAtCharacter(c.text, c.limit), c.cut);
+    }
+
+    // "a", "ä", "€", a stray continuation that sticks to the euro, "🎹".
+    const std::string text = "a\xC3\xA4" + euro + "\x80\xF0\x9F\x8E\xB9";
+    const std::size_t starts[] = {0, 1, 1, 3, 3, 3, 3, 7, 7, 7, 7};
+    const std::size_t nexts[] = {1, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 11};
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(kel::detail::characterStart(text, p), starts[p]);
+    }
+    for (std::size_t p = 0; p <= text.size(); ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(kel::detail::nextCharacter(text, p), nexts[p]);
+    }
+    EXPECT_EQ(kel::detail::characterStart("\x80\x80", 1), 0u);
+}
+
 } // namespace

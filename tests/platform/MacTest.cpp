@@ -156,6 +156,8 @@ TEST_F(MacTest, ClipboardTextIsCutOnACharacterBoundaryAndBadTextKeepsTheClipboar
         // The limit falls inside a two-byte character: the cut goes before it.
         {std::string(mib - 1, 'c') + "\xC3\xA4" + "tail", true, std::string(mib - 1, 'c')},
         {std::string(mib - 2, 'd') + "\xE2\x82\xAC", true, std::string(mib - 2, 'd')},
+        // Stray continuation bytes across the limit belong to no character: refused, not cut before them.
+        {"a" + std::string(mib, '\x80'), false, "keep"},
         {"caf\xC3\xA9", true, "caf\xC3\xA9"},
         {"bad \xC3\x28", false, "keep"},
         {"\xED\xA0\x80", false, "keep"},

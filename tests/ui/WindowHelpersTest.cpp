@@ -1,5 +1,5 @@
-// The Window's pure helpers: UTF-8 repair, the character-boundary cut of drops, key and drag-type mapping,
-// the work-area variables and the placement of a frame inside the work area.
+// The Window's pure helpers: key and drag-type mapping, the work-area variables and the placement of a frame
+// inside the work area.
 
 #include "ui/Window.h"
 #include "ui/WorkArea.h"
@@ -16,57 +16,6 @@ using kel::EventKey;
 using kel::MonitorRect;
 using kel::WorkArea;
 namespace detail = kel::detail;
-
-TEST(WindowHelpers, ValidUtf8KeepsWellFormedSequencesOnly) {
-    struct Case {
-        const char* name;
-        std::string in, out;
-    } cases[] = {
-        {"the example", "\x61\xC3\x28\xE2\x82\xAC", "\x61\x28\xE2\x82\xAC"},
-        {"ascii and nul", std::string("a\0b", 3), std::string("a\0b", 3)},
-        {"two-byte", "\xC3\xA4", "\xC3\xA4"},
-        {"overlong two-byte lead", "\xC0\xAF\xC1\xBF", ""},
-        {"overlong three-byte", "\xE0\x80\xAF", ""},
-        {"smallest three-byte", "\xE0\xA0\x80", "\xE0\xA0\x80"},
-        {"surrogate", "\xED\xA0\x80", ""},
-        {"last before surrogates", "\xED\x9F\xBF", "\xED\x9F\xBF"},
-        {"four-byte", "\xF0\x9F\x8E\xB9", "\xF0\x9F\x8E\xB9"},
-        {"overlong four-byte", "\xF0\x8F\xBF\xBF", ""},
-        {"above U+10FFFF", "\xF4\x90\x80\x80", ""},
-        {"U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
-        {"F5 lead", "\xF5\x80\x80\x80", ""},
-        {"cut at the end", "ab\xE2\x82", "ab"},
-        {"lone continuations", "\x80\xBFx", "x"},
-        {"lead followed by a new lead", "\xE2\xE2\x82\xAC", "\xE2\x82\xAC"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(detail::validUtf8(c.in), c.out);
-    }
-}
-
-// The cut never splits a character: the kept bytes are valid UTF-8 when the input was.
-TEST(WindowHelpers, CutsTextOnACharacterBoundary) {
-    const std::string euro = "\xE2\x82\xAC";
-    struct Case {
-        const char* name;
-        std::string text;
-        std::size_t limit, cut;
-    } cases[] = {
-        {"short text", "abc", 10, 3},
-        {"exact", "abcd", 4, 4},
-        {"ascii", "abcdef", 4, 4},
-        {"euro across the limit", "ab" + euro + "cd", 3, 2},
-        {"euro across the limit, one byte in", "ab" + euro + "cd", 4, 2},
-        {"euro ends at the limit", "ab" + euro + "cd", 5, 5},
-        {"four-byte across", "a\xF0\x9F\x8E\xB9z", 4, 1},
-        {"garbage of continuations", std::string(8, '\x80'), 5, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(detail::cutOnCharacter(c.text, c.limit), c.cut);
-    }
-}
 
 TEST(WindowHelpers, MapsNativeKeys) {
     struct Case {
