@@ -1,13 +1,11 @@
 #include "app/Act.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 
 namespace kelspende::ui {
 
 namespace {
-constexpr std::uint32_t kFace = 0xff2c3a33;
-constexpr std::uint32_t kBar = 0xff7dffa8;
-constexpr std::uint32_t kDisabledInk = 0xff8e8b83;
 constexpr float kLabelSize = 14;
 } // namespace
 
@@ -26,12 +24,12 @@ void Act::paint(kel::Canvas& canvas, const kel::Theme& theme) {
         ctx.setFillStyle(kel::raster::Style(theme.ground));
         ctx.fillRoundRect(ox + 1.5f, oy + 1.5f, w - 3, h - 3, theme.radius, theme.radius);
         if (theme.font != nullptr)
-            theme.font->drawTextCentered(canvas, label, 0.5f * w, 0.5f * h + 5, kLabelSize, kDisabledInk);
+            theme.font->drawTextCentered(canvas, label, 0.5f * w, 0.5f * h + 5, kLabelSize, kDisabledGrey);
         return;
     }
-    ctx.setFillStyle(kel::raster::Style(pressedLook ? theme.accent : kFace));
+    ctx.setFillStyle(kel::raster::Style(pressedLook ? theme.accent : kRaisedGreenGrey));
     ctx.fillRoundRect(ox, oy, w, h, theme.radius, theme.radius);
-    ctx.setFillStyle(kel::raster::Style(pressedLook ? theme.ground : kBar));
+    ctx.setFillStyle(kel::raster::Style(pressedLook ? theme.ground : kBrightGreen));
     ctx.fillRect(ox + 8, oy + h - 3, w - 16, 2);
     kel::Font* font = theme.boldFont != nullptr ? theme.boldFont : theme.font;
     if (font != nullptr)

@@ -1,12 +1,11 @@
 #include "app/Check.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 
 namespace kelspende::ui {
 
 namespace {
-constexpr std::uint32_t kWell = 0xff0c1210;
-constexpr std::uint32_t kMark = 0xff7dffa8;
 constexpr float kLabelSize = 14;
 constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
@@ -30,12 +29,12 @@ void Check::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     kel::raster::Context& ctx = canvas.current();
     ctx.setFillStyle(kel::raster::Style(theme.panel));
     ctx.fillRoundRect(ox, oy + 4, 22, 22, 4, 4);
-    ctx.setFillStyle(kel::raster::Style(kWell));
+    ctx.setFillStyle(kel::raster::Style(kDarkWell));
     ctx.fillRoundRect(ox + 1, oy + 5, 20, 20, 3, 3);
     if (on) {
         ctx.setStrokeWidth(3);
         ctx.setStrokeCaps(kel::raster::StrokeCap::Round);
-        ctx.setStrokeStyle(kel::raster::Style(kMark));
+        ctx.setStrokeStyle(kel::raster::Style(kBrightGreen));
         ctx.strokeLine(ox + 5, oy + 16, ox + 10, oy + 21);
         ctx.strokeLine(ox + 10, oy + 21, ox + 18, oy + 9);
     }

@@ -1,5 +1,6 @@
 #include "app/Chips.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace kelspende::ui {
 
 namespace {
 
-constexpr std::uint32_t kBar = 0xff7dffa8;
 // More cells than any screen holds; keeps the grid arithmetic in range for absurd sizes.
 constexpr float kMaxCells = 1 << 20;
 
@@ -51,7 +51,7 @@ void Chips::paint(kel::Canvas& canvas, const kel::Theme& theme) {
         const bool lit = highlight >= 0 && static_cast<std::size_t>(highlight) == i;
         ctx.setFillStyle(kel::raster::Style(lit ? theme.accent : theme.panel));
         ctx.fillRoundRect(ox + cx, oy + cy, kCardWidth, kCardHeight, theme.radius, theme.radius);
-        ctx.setFillStyle(kel::raster::Style(lit ? theme.ground : kBar));
+        ctx.setFillStyle(kel::raster::Style(lit ? theme.ground : kBrightGreen));
         ctx.fillRect(ox + cx + 8, oy + cy + 42, 88, 2);
         if (bold != nullptr)
             bold->drawTextCentered(canvas, chips[i].title, cx + 52, cy + 21, 14,

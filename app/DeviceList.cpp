@@ -1,6 +1,7 @@
 #include "app/DeviceList.h"
 
 #include "app/DeviceChoice.h"
+#include "app/Tone.h"
 #include "app/Words.h"
 #include "draw/Font.h"
 
@@ -10,9 +11,6 @@
 namespace kelspende::ui {
 
 namespace {
-constexpr std::uint32_t kChosenRow = 0xff2c3a33;
-constexpr std::uint32_t kHintBand = 0xff1c2622;
-constexpr std::uint32_t kGoneInk = 0xff8e8b83;
 constexpr float kNameSize = 14, kHintSize = 13, kTextLeft = 16;
 constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
@@ -78,7 +76,7 @@ void DeviceList::paintRow(kel::Canvas& canvas, const kel::Theme& theme, std::siz
     kel::raster::Context& ctx = canvas.current();
     const float ox = canvas.originX, oy = canvas.originY;
     if (chosen) {
-        ctx.setFillStyle(kel::raster::Style(kChosenRow));
+        ctx.setFillStyle(kel::raster::Style(kRaisedGreenGrey));
         ctx.fillRect(ox + 2, oy + t + 1, w - 4, 28);
         ctx.setFillStyle(kel::raster::Style(theme.accent));
         ctx.fillRect(ox + 2, oy + t + 1, 3, 28);
@@ -101,7 +99,7 @@ void DeviceList::paint(kel::Canvas& canvas, const kel::Theme& theme) {
         paintRow(canvas, theme, i, rows[i].key(), rows[i].hardware ? theme.text : theme.textDim, chosen);
     }
     if (showsGoneRow())
-        paintRow(canvas, theme, rows.size(), selected, kGoneInk, true);
+        paintRow(canvas, theme, rows.size(), selected, kDisabledGrey, true);
     if (!hint.empty()) {
         kel::raster::Context& inner = canvas.current();
         inner.setFillStyle(kel::raster::Style(kHintBand));

@@ -1,5 +1,6 @@
 #include "app/Header.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 #include "draw/KelBrand.h"
 #include "platform/mac/OpenUrl.h"
@@ -16,7 +17,7 @@ struct Disc {
     std::uint32_t argb;
 };
 constexpr Disc kMarkDiscs[] = {
-    {20.0f, 0xff9aa1a6}, {18.0f, 0xff4a5054}, {16.0f, 0xff0c1210}, {9.0f, 0x407dffa8}, {5.5f, 0xff7dffa8},
+    {20.0f, 0xff9aa1a6}, {18.0f, 0xff4a5054}, {16.0f, kDarkWell}, {9.0f, 0x407dffa8}, {5.5f, kBrightGreen},
 };
 constexpr float kMarkX = 38.0f;
 constexpr std::uint32_t kHighlightInk = 0xffe8fff0;

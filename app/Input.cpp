@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include "app/Tone.h"
 #include "base/Text.h"
 #include "draw/Font.h"
 #include "ui/Root.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr float kTextSize = 14;
 constexpr float kInsetX = 10;
 constexpr float kClipInset = 6;
-constexpr std::uint32_t kErrorBorder = 0xffe58b7a;
-constexpr std::uint32_t kWell = 0xff0c1210;
-constexpr std::uint32_t kSelectionInk = 0x66339977;
-constexpr std::uint32_t kCaretInk = 0xff7dffa8;
 
 // C0, DEL and C1: never stored in the field.
 bool isControl(char32_t cp) {
@@ -456,12 +453,12 @@ void Input::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     std::uint32_t border = theme.line;
     if (validity) {
         const int r = validity();
-        border = r < 0 ? kErrorBorder : r > 0 ? theme.accent : theme.line;
+        border = r < 0 ? kErrorInk : r > 0 ? theme.accent : theme.line;
     }
     kel::raster::Context& ctx = canvas.current();
     ctx.setFillStyle(kel::raster::Style(border));
     ctx.fillRoundRect(ox, oy, w, h, theme.radius, theme.radius);
-    ctx.setFillStyle(kel::raster::Style(kWell));
+    ctx.setFillStyle(kel::raster::Style(kDarkWell));
     ctx.fillRoundRect(ox + 2, oy + 2, w - 4, h - 4, theme.radius - 1, theme.radius - 1);
 
     canvas.clipRect(kClipInset, 2, w - 2 * kClipInset, h - 4);
@@ -471,7 +468,7 @@ void Input::paint(kel::Canvas& canvas, const kel::Theme& theme) {
         const float x1 = xUpTo(span.from, clipRight, canvas.scale, theme);
         const float x2 = xUpTo(span.to, clipRight, canvas.scale, theme);
         kel::raster::Context& inner = canvas.current();
-        inner.setFillStyle(kel::raster::Style(kSelectionInk));
+        inner.setFillStyle(kel::raster::Style(kTextSelection));
         inner.fillRect(ox + x1, oy + 7, x2 - x1, h - 14);
     }
     if (theme.font != nullptr) {
@@ -488,7 +485,7 @@ void Input::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     if (hasFocus()) {
         const float x = xUpTo(clampedCaret(), clipRight, canvas.scale, theme);
         kel::raster::Context& inner = canvas.current();
-        inner.setFillStyle(kel::raster::Style(kCaretInk));
+        inner.setFillStyle(kel::raster::Style(kBrightGreen));
         inner.fillRect(ox + x + 1, oy + 7, 2, h - 14);
     }
     canvas.unclip();

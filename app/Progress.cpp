@@ -1,5 +1,7 @@
 #include "app/Progress.h"
 
+#include "app/Tone.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,13 +28,13 @@ void Progress::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     const float w = bounds.w, h = bounds.h, r = h / 2;
     const float x0 = canvas.originX, y0 = canvas.originY;
     kel::raster::Context& ctx = canvas.current();
-    ctx.setFillStyle(kel::raster::Style(kTrackInk));
+    ctx.setFillStyle(kel::raster::Style(kDarkWell));
     ctx.fillRoundRect(x0, y0, w, h, r, r);
     if (!isActive())
         return;
     const double v = value ? value() : -1.0;
     if (v >= 0) {
-        ctx.setFillStyle(kel::raster::Style(kFillInk));
+        ctx.setFillStyle(kel::raster::Style(kBrightGreen));
         ctx.fillRoundRect(x0 + 1, y0 + 1, fillWidth(v, w, h), h - 2, r - 1, r - 1);
         return;
     }

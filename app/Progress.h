@@ -23,8 +23,6 @@ public:
 
     // One sweep of the indeterminate block takes 1 / kSweepPerMs milliseconds (about 1667).
     static constexpr double kSweepPerMs = 0.0006;
-    static constexpr std::uint32_t kTrackInk = 0xff0c1210;
-    static constexpr std::uint32_t kFillInk = 0xff7dffa8;
 
     // The fill width for a value v >= 0 on a bar w by h: at least a round dot of the inner height.
     static float fillWidth(double v, float w, float h);

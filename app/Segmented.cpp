@@ -1,5 +1,6 @@
 #include "app/Segmented.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace kelspende::ui {
 
 namespace {
-constexpr std::uint32_t kChosenCell = 0xff2c3a33;
-constexpr std::uint32_t kUnderline = 0xff7dffa8;
 constexpr float kLabelSize = 14;
 constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
@@ -39,10 +38,10 @@ void Segmented::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     for (std::size_t k = 0; k < options.size(); ++k) {
         const bool chosen = static_cast<std::int64_t>(k) == selected;
         const float x = static_cast<float>(k) * c;
-        ctx.setFillStyle(kel::raster::Style(chosen ? kChosenCell : theme.panel));
+        ctx.setFillStyle(kel::raster::Style(chosen ? kRaisedGreenGrey : theme.panel));
         ctx.fillRoundRect(ox + x + 1, oy, c - 2, h, theme.radius, theme.radius);
         if (chosen) {
-            ctx.setFillStyle(kel::raster::Style(kUnderline));
+            ctx.setFillStyle(kel::raster::Style(kBrightGreen));
             ctx.fillRect(ox + x + 8, oy + h - 3, c - 16, 2);
         }
         if (theme.font != nullptr)

@@ -1,5 +1,6 @@
 #include "app/StepBar.h"
 
+#include "app/Tone.h"
 #include "app/UpperCase.h"
 #include "draw/Font.h"
 
@@ -38,7 +39,7 @@ void StepBar::paint(kel::Canvas& canvas, const kel::Theme& theme) {
         if (i == current) {
             ctx.setFillStyle(kel::raster::Style(theme.panel));
             ctx.fillRoundRect(x0 + tx + 4, y0 + 3, tw - 8, h - 8, theme.radius, theme.radius);
-            bar = kCurrentBarInk;
+            bar = kBrightGreen;
             ink = theme.text;
         } else if (i < current) {
             bar = theme.accent;

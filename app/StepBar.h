@@ -26,8 +26,6 @@ public:
 
     // What tab i shows: its number, two blanks and its label in capitals.
     static std::string tabText(std::int32_t index, const std::string& label);
-
-    static constexpr std::uint32_t kCurrentBarInk = 0xff7dffa8;
 };
 
 } // namespace kelspende::ui

@@ -1,5 +1,6 @@
 #include "app/Stepper.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 namespace kelspende::ui {
 
 namespace {
-constexpr std::uint32_t kButtonFace = 0xff2c3a33;
-constexpr std::uint32_t kWell = 0xff0c1210;
 constexpr float kValueSize = 15;
 constexpr std::int32_t kPrimaryButton = 0;
 } // namespace
@@ -37,14 +36,14 @@ void Stepper::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     const float w = bounds.w, h = bounds.h;
     const float ox = canvas.originX, oy = canvas.originY;
     kel::raster::Context& ctx = canvas.current();
-    ctx.setFillStyle(kel::raster::Style(kButtonFace));
+    ctx.setFillStyle(kel::raster::Style(kRaisedGreenGrey));
     ctx.fillRoundRect(ox, oy, h, h, theme.radius, theme.radius);
     ctx.fillRoundRect(ox + w - h, oy, h, h, theme.radius, theme.radius);
     ctx.setFillStyle(kel::raster::Style(theme.text));
     ctx.fillRect(ox + 0.3f * h, oy + 0.5f * h - 1, 0.4f * h, 2);
     ctx.fillRect(ox + w - h + 0.3f * h, oy + 0.5f * h - 1, 0.4f * h, 2);
     ctx.fillRect(ox + w - 0.5f * h - 1, oy + 0.3f * h, 2, 0.4f * h);
-    ctx.setFillStyle(kel::raster::Style(kWell));
+    ctx.setFillStyle(kel::raster::Style(kDarkWell));
     ctx.fillRoundRect(ox + h + 4, oy, w - 2 * h - 8, h, theme.radius, theme.radius);
     kel::Font* font = theme.boldFont != nullptr ? theme.boldFont : theme.font;
     if (font != nullptr)

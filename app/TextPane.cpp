@@ -1,5 +1,6 @@
 #include "app/TextPane.h"
 
+#include "app/Tone.h"
 #include "draw/Font.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 namespace kelspende::ui {
 
 namespace {
-constexpr std::uint32_t kWell = 0xff0c1210;
-constexpr std::uint32_t kInk = 0xff7dffa8;
 constexpr float kTextSize = 13, kTextLeft = 14, kFirstBaseline = 24, kMargin = 14, kWheelStep = 57;
 } // namespace
 
@@ -47,7 +46,7 @@ float TextPane::maxScroll() const {
 void TextPane::paint(kel::Canvas& canvas, const kel::Theme& theme) {
     const float w = bounds.w, h = bounds.h;
     kel::raster::Context& ctx = canvas.current();
-    ctx.setFillStyle(kel::raster::Style(kWell));
+    ctx.setFillStyle(kel::raster::Style(kDarkWell));
     ctx.fillRoundRect(canvas.originX, canvas.originY, w, h, theme.radius, theme.radius);
     const std::vector<std::string> wrapped = lines(theme, canvas.scale);
     if (theme.font == nullptr)
@@ -57,7 +56,7 @@ void TextPane::paint(kel::Canvas& canvas, const kel::Theme& theme) {
         const float y = kFirstBaseline + kLineHeight * static_cast<float>(i) - scroll;
         if (y < 0 || y > h + kLineHeight)
             continue;
-        theme.font->drawText(canvas, wrapped[i], kTextLeft, y, kTextSize, kInk);
+        theme.font->drawText(canvas, wrapped[i], kTextLeft, y, kTextSize, kBrightGreen);
     }
     canvas.unclip();
     if (scroll > 0.5f)

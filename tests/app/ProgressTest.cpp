@@ -13,6 +13,9 @@ namespace {
 using kelspende::test::WidgetCanvas;
 using kelspende::ui::Progress;
 
+constexpr std::uint32_t kTrackInk = 0xff0c1210u;
+constexpr std::uint32_t kFillInk = 0xff7dffa8u;
+
 TEST(Progress, FillWidthKeepsARoundDotAndStopsAtTheInnerWidth) {
     struct Case {
         double value;
@@ -39,26 +42,26 @@ struct Painted {
 
 TEST(Progress, FillsTheValueOfItsInnerWidth) {
     Painted half([] { return 0.5; });
-    EXPECT_EQ(half.at(16 + 1 + 430), Progress::kFillInk);
-    EXPECT_EQ(half.at(16 + 1 + 436), Progress::kTrackInk);
+    EXPECT_EQ(half.at(16 + 1 + 430), kFillInk);
+    EXPECT_EQ(half.at(16 + 1 + 436), kTrackInk);
     Painted full([] { return 2.0; });
-    EXPECT_EQ(full.at(16 + 860), Progress::kFillInk);
+    EXPECT_EQ(full.at(16 + 860), kFillInk);
     EXPECT_EQ(full.at(5), 0u);
     Painted none([] { return 0.0; });
-    EXPECT_EQ(none.at(16 + 4), Progress::kFillInk);
-    EXPECT_EQ(none.at(16 + 10), Progress::kTrackInk);
+    EXPECT_EQ(none.at(16 + 4), kFillInk);
+    EXPECT_EQ(none.at(16 + 10), kTrackInk);
 }
 
 TEST(Progress, InactiveShowsOnlyTheTrack) {
     Painted idle([] { return 1.0; }, false);
     for (float x : {20.0f, 450.0f, 880.0f})
-        EXPECT_EQ(idle.at(x), Progress::kTrackInk);
+        EXPECT_EQ(idle.at(x), kTrackInk);
     Progress noActivity;
     noActivity.bounds = {16, 6, 868, 8};
     noActivity.value = [] { return 1.0; };
     WidgetCanvas frame(900, 20);
     frame.paint(noActivity);
-    EXPECT_EQ(frame.at(450, 10), Progress::kTrackInk);
+    EXPECT_EQ(frame.at(450, 10), kTrackInk);
 }
 
 TEST(Progress, NegativeOrMissingValueSweepsAQuarterBlock) {
@@ -66,13 +69,13 @@ TEST(Progress, NegativeOrMissingValueSweepsAQuarterBlock) {
     // Block of 217 units at x = (868 - 217) x phase.
     Painted start([] { return -1.0; }, true, 0.0f);
     EXPECT_EQ(start.at(16 + 100), theme.accent);
-    EXPECT_EQ(start.at(16 + 230), Progress::kTrackInk);
+    EXPECT_EQ(start.at(16 + 230), kTrackInk);
     Painted middle([] { return -1.0; }, true, 0.5f);
-    EXPECT_EQ(middle.at(16 + 100), Progress::kTrackInk);
+    EXPECT_EQ(middle.at(16 + 100), kTrackInk);
     EXPECT_EQ(middle.at(16 + 325.5f + 108), theme.accent);
     Painted missing(nullptr, true, 0.99f);
     EXPECT_EQ(missing.at(16 + 860), theme.accent);
-    EXPECT_EQ(missing.at(16 + 600), Progress::kTrackInk);
+    EXPECT_EQ(missing.at(16 + 600), kTrackInk);
 }
 
 TEST(Progress, PhaseSweepsOncePer1667MsAndWraps) {

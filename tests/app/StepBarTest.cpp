@@ -110,7 +110,7 @@ TEST(StepBar, PaintsDoneCurrentAndComingTabsApart) {
     }
     const float barY = 58 + 36 - 5; // inside the 2-unit bar at h - 6
     EXPECT_EQ(frame.at(150, barY), t.accent);
-    EXPECT_EQ(frame.at(450, barY), StepBar::kCurrentBarInk);
+    EXPECT_EQ(frame.at(450, barY), 0xff7dffa8u);
     EXPECT_EQ(frame.at(750, barY), 0u);
     EXPECT_EQ(frame.at(305, barY), 0u);    // between the bars of two tabs
     EXPECT_EQ(frame.at(310, 62), t.panel); // the current tab's panel
