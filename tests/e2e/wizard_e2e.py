@@ -510,10 +510,12 @@ def two_devices_case():
                 w.next_step()
             wait_for("the send page", w.on_send_page)
             w.click(SAVE)
-            return wait_for("%d saved files" % files, lambda: len(os.listdir(w.out)) == files)
+            wait_for("%d saved files" % files, lambda: len(os.listdir(w.out)) == files)
+            return sorted(os.listdir(w.out))
 
         w.start_capture()
-        capture_and_save("b0 10 01", 2)
+        base = capture_and_save("b0 10 01", 2)[0][:-len(".json")]
+        check(base.startswith("kel-controller-spende-Kelvara_Studio_Controller_Keyboard_Editi-"), "file name " + base)
         w.click(SEND_BACK)
         wait_for("the capture page", w.on_capture_page)
         w.click(BACK)
@@ -523,17 +525,19 @@ def two_devices_case():
         wait_for("the Start button to be enabled", lambda: w.pixel((700, 613)) == BRIGHT)
         w.click(START)
         wait_for("the capture page", w.on_capture_page)
-        capture_and_save("2: b0 11 01", 4)
-        names = sorted(os.listdir(w.out))
-        base = names[0][:-len("-2.json")]
-        check(base.startswith("kel-controller-spende-Kelvara_Studio_Controller_Keyboard_Editi-"),
+        names = capture_and_save("2: b0 11 01", 4)
+        second_base = min(set(names) - {base + ".json", base + ".txt"})[:-len(".json")]
+        if second_base != base + "-2":
+            # Only a save after midnight may find the plain name of its own date free.
+            stem = base[:-len("YYYY-MM-DD")]
+            check(second_base.startswith(stem) and len(second_base) == len(base) and second_base > base,
+                  "file names: %r" % names)
+        check(names == sorted([base + ".json", base + ".txt", second_base + ".json", second_base + ".txt"]),
               "file names: %r" % names)
-        check(names == sorted([base + ".json", base + ".txt", base + "-2.json", base + "-2.txt"]),
-              "file names: %r" % names)
-        for name, device in ((base + ".json", first), (base + "-2.json", second)):
+        for name, device in ((base + ".json", first), (second_base + ".json", second)):
             with open(os.path.join(w.out, name), "rb") as f:
                 check(json.loads(f.read())["device"] == device, "the device in " + name)
-        for name, device in ((base + ".txt", first), (base + "-2.txt", second)):
+        for name, device in ((base + ".txt", first), (second_base + ".txt", second)):
             with open(os.path.join(w.out, name), "rb") as f:
                 check(("Device: %s\n" % device).encode() in f.read(), "the device in " + name)
     finally:
