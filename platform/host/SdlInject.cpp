@@ -1,5 +1,7 @@
 // Hand-made events put into SDL's own event queue, where the SDL host's next poll finds them as if the window
 // system had sent them. For tests and tools only: the program never links this.
+//   [x] keys, drops, committed text and compositions, for the SDL host running in this process
+//   [ ] anything while SDL's video is not running (the calls return false)
 
 #include "platform/host/SdlInject.h"
 
