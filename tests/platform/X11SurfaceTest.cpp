@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 // libdbus, which SDL talks to for input methods, keeps a buffer after its shutdown: not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -91,6 +92,11 @@ protected:
                                [&](const auto& e) { return e.kind == Kind::Motion && e.x == x && e.y == y; });
         }));
     }
+    // What the server shows in the window, read back with xwd.
+    std::optional<kel::test::XwdPicture> picture() {
+        const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
+        return dump ? kel::test::readXwd(*dump) : std::nullopt;
+    }
     std::string xclipOut() {
         return run({"xclip", "-o", "-selection", "clipboard"}, [this] { pump(); }).value_or("<failed>");
     }
@@ -120,9 +126,7 @@ TEST_F(X11SurfaceTest, FrameShownIsReadBackPixelEqual) {
     openWindow(w, h);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(events.front().requested); // the system's own expose of the new window
-    const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
-    ASSERT_TRUE(dump);
-    const auto got = kel::test::readXwd(*dump);
+    const auto got = picture();
     ASSERT_TRUE(got);
     ASSERT_EQ(got->width, w);
     ASSERT_EQ(got->height, h);
@@ -295,9 +299,7 @@ TEST_F(X11SurfaceTest, FixedSizeWindowFollowsTheZoomOnTheServer) {
     };
     surface->invalidate();
     surface->update();
-    const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
-    ASSERT_TRUE(dump);
-    const auto got = kel::test::readXwd(*dump);
+    const auto got = picture();
     ASSERT_TRUE(got);
     ASSERT_EQ(got->width, bw);
     ASSERT_EQ(got->height, bh);
