@@ -7,6 +7,7 @@
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/Raster.h"
+#include "tests/support/PixelFrame.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
 
@@ -48,8 +49,7 @@ struct Scene {
     std::unique_ptr<kel::Root> root;
     Input* field = nullptr;
     std::string clipboard;
-    kel::raster::Image image;
-    kel::raster::Context ctx;
+    kel::test::PixelFrame frame{int(kFieldWidth), int(kFieldHeight)};
 
     explicit Scene(std::string text) {
         auto content = std::make_unique<kel::Group>();
@@ -64,14 +64,11 @@ struct Scene {
                                            std::move(theme), 1, 1);
         root->clipboardText = [this] { return clipboard; };
         root->setFocus(field);
-        image.create(static_cast<int>(kFieldWidth), static_cast<int>(kFieldHeight),
-                     kel::raster::Format::PRGB32);
-        ctx.begin(image);
         paint();
     }
 
     void paint() {
-        kel::Canvas canvas(&ctx, 1);
+        kel::Canvas canvas(&frame.ctx, 1);
         field->paint(canvas, root->theme());
     }
 };

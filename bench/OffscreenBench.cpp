@@ -7,6 +7,7 @@
 #include "draw/Font.h"
 #include "draw/KelBrand.h"
 #include "draw/Png.h"
+#include "tests/support/PixelFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -16,6 +17,10 @@
 #include <vector>
 
 namespace {
+
+using kel::test::PixelFrame;
+
+constexpr std::uint32_t kGround = 0xff1b1e24u; // the wizard's panel
 
 class Stopwatch {
 public:
@@ -28,21 +33,6 @@ public:
 
 private:
     double seconds_ = 0;
-};
-
-struct Frame {
-    kel::raster::Image image;
-    kel::raster::Context ctx;
-    kel::Canvas canvas;
-    Frame(int w, int h, float scale) {
-        image.create(w, h, kel::raster::Format::PRGB32);
-        ctx.begin(image);
-        ctx.setFillStyle(kel::raster::Style(0xff1b1e24u));
-        ctx.fillAll();
-        ctx.setTransform(kel::raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
 };
 
 kel::Path panel() {
@@ -67,7 +57,7 @@ void race(benchmark::State& state, Ours&& ours, Reference&& reference, const cha
 }
 
 void shadowUnderPanel(benchmark::State& state) {
-    Frame frame(760, 560, 2);
+    PixelFrame frame(760, 560, 2, kGround);
     frame.canvas.originX = frame.canvas.originY = 40;
     const kel::Path p = panel();
     race(
@@ -92,7 +82,7 @@ void paintButton(kel::Canvas& c) {
 }
 
 void cachedHit(benchmark::State& state) {
-    Frame frame(400, 200, 2);
+    PixelFrame frame(400, 200, 2, kGround);
     frame.canvas.originX = 20;
     frame.canvas.originY = 30;
     kel::Path shape;

@@ -32,16 +32,16 @@ double percentile(std::vector<double> v, double p) {
 
 struct Bench {
     sample::Tree tree = sample::build();
-    sample::FrameBuffer fb;
+    test::PixelFrame fb;
     double now = 1000;
-    explicit Bench(float scale) : fb(scale) {
+    explicit Bench(float scale) : fb(sample::frameAt(scale)) {
         tree.meter->running = false;
-        fb.paint(*tree.root); // the first frame, with fonts and atlases warm from here on
+        sample::paint(fb, *tree.root); // the first frame, with fonts and atlases warm from here on
     }
     double fullFrame() {
         tree.root->invalidateAll();
         const auto start = Clock::now();
-        fb.paint(*tree.root);
+        sample::paint(fb, *tree.root);
         return msSince(start);
     }
     // The reference: the median of a few full frames, measured before the benchmark's own loop.
@@ -90,7 +90,7 @@ void damage(benchmark::State& state, int count) {
         }
         ++round;
         const auto start = Clock::now();
-        b.fb.paint(*b.tree.root);
+        sample::paint(b.fb, *b.tree.root);
         const double ms = msSince(start);
         state.SetIterationTime(ms / 1000);
         samples.push_back(ms);
@@ -114,7 +114,7 @@ void animated(benchmark::State& state, bool layer) {
     for (int i = 0; i < 5; ++i) { // let the plan and the image settle
         b.now += 16.7;
         b.tree.root->tick(b.now);
-        b.fb.paint(*b.tree.root);
+        sample::paint(b.fb, *b.tree.root);
     }
     std::vector<double> samples;
     for (auto _ : state) {
@@ -123,7 +123,7 @@ void animated(benchmark::State& state, bool layer) {
         b.tree.root->tick(b.now);
         if (!layer)
             RootProbe::skipLayerOnce(*b.tree.root);
-        b.fb.paint(*b.tree.root);
+        sample::paint(b.fb, *b.tree.root);
         const double ms = msSince(start);
         state.SetIterationTime(ms / 1000);
         samples.push_back(ms);

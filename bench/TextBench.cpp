@@ -11,6 +11,7 @@
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/HouseFontData.h"
+#include "tests/support/PixelFrame.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo-ft.h>
@@ -31,18 +32,10 @@ const std::string kLine = "Bewegen Sie jeden Regler, Fader und Pad einmal: Über
 constexpr int kGlyphs = 60;
 constexpr int kWidth = 640, kHeight = 40;
 
-struct Target {
-    kel::raster::Image image;
-    kel::raster::Context ctx;
-    kel::Canvas canvas;
-    explicit Target(float scale = 1) {
-        image.create(int(kWidth * scale), int(kHeight * scale), kel::raster::Format::PRGB32);
-        ctx.begin(image);
-        ctx.setTransform(kel::raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
-};
+// A frame that holds the line at `scale`.
+kel::test::PixelFrame lineFrame(float scale = 1) {
+    return kel::test::PixelFrame(int(kWidth * scale), int(kHeight * scale), scale);
+}
 
 // Vertical pieces of a damaged frame, in device pixels, that the line crosses.
 constexpr int kPieceCuts[] = {0, 90, 250, 251, 400, kWidth};
@@ -50,7 +43,7 @@ constexpr int kPieces = int(std::size(kPieceCuts)) - 1;
 
 void atlasWarm(benchmark::State& state) {
     float px = float(state.range(0));
-    Target t;
+    kel::test::PixelFrame t = lineFrame();
     kel::Font* font = kel::houseFont::regular();
     font->drawText(t.canvas, kLine, 4, 28, px, 0xffe8e6df);
     for (auto _ : state)
@@ -62,7 +55,7 @@ void atlasWarm(benchmark::State& state) {
 // layout is ever found.
 void atlasMoving(benchmark::State& state) {
     float px = float(state.range(0));
-    Target t;
+    kel::test::PixelFrame t = lineFrame();
     kel::Font* font = kel::houseFont::regular();
     constexpr int kStarts = 1000;
     auto startX = [](int i) { return 4 + float(i) * 0.001f; };
@@ -79,7 +72,7 @@ void atlasMoving(benchmark::State& state) {
 // 12 logical px at scale range(0) / 100: 15 and 24 device px at 1.25 and 2.
 void atlasScaled(benchmark::State& state) {
     float scale = float(state.range(0)) / 100;
-    Target t(scale);
+    kel::test::PixelFrame t = lineFrame(scale);
     kel::Font* font = kel::houseFont::regular();
     font->drawText(t.canvas, kLine, 4, 28, 12, 0xffe8e6df);
     for (auto _ : state)
@@ -89,7 +82,7 @@ void atlasScaled(benchmark::State& state) {
 
 // The 12 px line painted piece by piece, each piece clipped to whole device pixels as a damaged frame is.
 void atlasPieces(benchmark::State& state) {
-    Target t;
+    kel::test::PixelFrame t = lineFrame();
     kel::Font* font = kel::houseFont::regular();
     auto paint = [&] {
         for (int i = 0; i < kPieces; ++i) {
@@ -107,7 +100,7 @@ void atlasPieces(benchmark::State& state) {
 
 void atlasCold(benchmark::State& state) {
     float px = float(state.range(0));
-    Target t;
+    kel::test::PixelFrame t = lineFrame();
     for (auto _ : state) {
         state.PauseTiming();
         auto font = std::make_unique<kel::Font>(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);

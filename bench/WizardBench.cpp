@@ -20,10 +20,10 @@ using kelspende::ui::SpendeApp;
 struct Wizard {
     SpendeApp* app = nullptr;
     std::unique_ptr<kel::Root> root;
-    kel::sample::FrameBuffer fb;
+    kel::test::PixelFrame fb;
     double now = 1000;
 
-    explicit Wizard(float scale) : fb(scale) {
+    explicit Wizard(float scale) : fb(kel::sample::frameAt(scale)) {
         kel::language::detail::indexStorage() = kel::language::kEnglish;
         kelspende::ui::AppHooks hooks;
         hooks.liveMidi = false;
@@ -47,7 +47,7 @@ struct Wizard {
         app->enqueueMidi(bytes, 3);
         root->tick(now += 15);
     }
-    void frame() { fb.paint(*root); }
+    void frame() { kel::sample::paint(fb, *root); }
 };
 
 void BM_PacketToChip(benchmark::State& state) {

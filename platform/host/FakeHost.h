@@ -1,6 +1,6 @@
 #pragma once
 // A host without a display for tests: windows are records of what was asked of them, input is what the test
-// pushes, the clipboard is a string.
+// pushes, the clipboard is a string. In kel_platform_fakes, which the program never links.
 //   [x] windows remember title, size, limits, resizable flag, position, transient and modal parent,
 //       visibility, focus (one window at a time, as the keyboard has), the input rect
 //   [x] presented pixels land in a per-window image of the content size (0xAARRGGBB words)

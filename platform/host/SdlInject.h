@@ -1,6 +1,7 @@
 #pragma once
 // Puts hand-made events into the SDL host's queue as the window system would deliver them, for tests of
-// input that no command-line tool can produce (drops, held keys, other keyboard layouts).
+// input that no command-line tool can produce (drops, held keys, other keyboard layouts). In
+// kel_platform_fakes, which the program never links.
 //   [x] key down and up with a scancode, a layout character, modifier flags and the repeat flag
 //   [x] a drop of one text or one file, with its begin and complete events
 //   [x] committed text and compositions as an input method reports them (long ones as SDL's extended event)

@@ -101,7 +101,7 @@ TEST(Progress, TickRepaintsTheBarOnlyWhileActive) {
     bar.active = [&] { return active; };
     kel::Root root(std::move(content), {900, 660}, std::make_unique<kel::Theme>(), 1, 1);
     WidgetCanvas frame(900, 660);
-    kel::Canvas canvas(&frame.context);
+    kel::Canvas canvas(&frame.pixels.ctx);
     root.paint(canvas);
     ASSERT_TRUE(root.dirty().empty());
 

@@ -2,11 +2,11 @@
 
 #include "base/FileReplace.h"
 #include "session/Session.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -14,11 +14,11 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+using kel::test::namesIn;
 using kel::test::readFile;
 using kel::test::TempFolder;
 using kel::test::writeFile;
@@ -26,15 +26,6 @@ using kelspende::ui::freeReportName;
 using kelspende::ui::reportBase;
 using kelspende::ui::reportDevice;
 using kelspende::ui::saveReportFiles;
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const kel::test::TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(ReportFiles, JoinsFolderAndNameWithOneSeparator) {
     struct Case {
@@ -60,7 +51,7 @@ TEST(ReportFiles, WritesBothFilesAndLeavesNothingElse) {
     ASSERT_TRUE(saveReportFiles(base, "{\"a\": 1}\n", "text\n"));
     EXPECT_EQ(readFile(base + ".json"), "{\"a\": 1}\n");
     EXPECT_EQ(readFile(base + ".txt"), "text\n");
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"kel-controller-spende-Keys-2024-05-01.json",
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"kel-controller-spende-Keys-2024-05-01.json",
                                                          "kel-controller-spende-Keys-2024-05-01.txt"}));
 }
 
@@ -71,7 +62,7 @@ TEST(ReportFiles, SavingTwiceReplacesBothFiles) {
     ASSERT_TRUE(saveReportFiles(base, "second json", "second text"));
     EXPECT_EQ(readFile(base + ".json"), "second json");
     EXPECT_EQ(readFile(base + ".txt"), "second text");
-    EXPECT_EQ(namesIn(folder).size(), 2u);
+    EXPECT_EQ(namesIn(folder.path()).size(), 2u);
 }
 
 TEST(ReportFiles, AFolderThatCannotBeWrittenChangesNothing) {
@@ -80,7 +71,7 @@ TEST(ReportFiles, AFolderThatCannotBeWrittenChangesNothing) {
     const std::string missing = reportBase(folder.path().string() + "/no-such-folder", "r");
     EXPECT_FALSE(saveReportFiles(missing, "j", "t"));
     EXPECT_FALSE(saveReportFiles(reportBase(folder.path().string() + "/plain-file", "r"), "j", "t"));
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"plain-file"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"plain-file"}));
 }
 
 TEST(ReportFiles, AReadOnlyFolderKeepsItsFiles) {
@@ -102,22 +93,16 @@ TEST(ReportFiles, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {
     const std::string base = reportBase(folder.path().string(), "r");
     writeFile(base + ".json", "old json");
     writeFile(base + ".txt", "old text");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = kel::test::runForked([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const bool saved = saveReportFiles(base, std::string(100, 'j'), std::string(10000, 't'));
-        _exit(saved ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save must report the failure";
+        return saveReportFiles(base, std::string(100, 'j'), std::string(10000, 't')) ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the save must report the failure";
     EXPECT_EQ(readFile(base + ".json"), "old json");
     EXPECT_EQ(readFile(base + ".txt"), "old text");
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"r.json", "r.txt"}));
 }
 
 // A folder (or another non-file) at either name is found before anything is replaced: the earlier pair stays
@@ -141,7 +126,7 @@ TEST(ReportFiles, SomethingOtherThanAFileAtEitherNameReplacesNothing) {
         const std::string other = std::string(c.blocked) == ".txt" ? ".json" : ".txt";
         EXPECT_EQ(readFile(base + other), "old");
         EXPECT_TRUE(std::filesystem::is_empty(base + c.blocked));
-        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"r.json", "r.txt"}));
+        EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"r.json", "r.txt"}));
     }
 }
 
@@ -159,18 +144,15 @@ TEST(ReportFiles, LinksToFilesStayLinks) {
 // Temporaries a crashed save left behind go at the next save; those of a save still running stay.
 TEST(ReportFiles, TemporariesOfASaveThatDiedAreRemovedAtTheNextSave) {
     TempFolder folder;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const pid_t child = kel::test::endedProcess();
+    ASSERT_GT(child, 0);
     using kel::filereplace::detail::temporaryName;
     const std::string dead = temporaryName("old-2024-05-01.json", child, 0);
     const std::string running = temporaryName("old-2024-05-01.json", getppid(), 0);
     writeFile(folder / dead, "half a report");
     writeFile(folder / running, "being written");
     ASSERT_TRUE(saveReportFiles(reportBase(folder.path().string(), "r"), "j", "t"));
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{running, "r.json", "r.txt"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{running, "r.json", "r.txt"}));
 }
 
 TEST(ReportFiles, ReadsTheTopLevelDeviceValue) {

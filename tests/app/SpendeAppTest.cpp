@@ -28,6 +28,7 @@
 namespace {
 
 using host::MidiObject;
+using kel::test::namesIn;
 using kel::test::readFile;
 using kel::test::TempFolder;
 using kelspende::Family;
@@ -35,15 +36,6 @@ using kelspende::Session;
 using kelspende::ui::AppHooks;
 using kelspende::ui::SpendeApp;
 using Bytes = std::vector<uint8_t>;
-
-// The names in a folder, sorted.
-std::vector<std::string> namesIn(const kel::test::TempFolder& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class Wizard : public ::testing::Test {
 protected:
@@ -648,7 +640,7 @@ TEST_F(WizardSend, SavesBothFilesTwice) {
     app->session.firmware = "2.0";
     ASSERT_TRUE(app->saveFiles());
     EXPECT_EQ(readFile(base() + ".txt"), app->session.text()) << "the second save overwrites";
-    EXPECT_EQ(namesIn(folder).size(), 2u);
+    EXPECT_EQ(namesIn(folder.path()).size(), 2u);
 }
 
 TEST_F(WizardSend, AFolderWithATrailingSeparatorGivesTheSamePaths) {
@@ -670,7 +662,7 @@ TEST_F(WizardSend, OneBaseNameForBothFilesEvenAcrossMidnight) {
     int calls = 0;
     app->session.dateProvider = [&calls] { return calls++ == 0 ? "2024-05-01" : "2024-05-02"; };
     ASSERT_TRUE(app->saveFiles());
-    const auto names = namesIn(folder);
+    const auto names = namesIn(folder.path());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0].substr(0, names[0].size() - 5), names[1].substr(0, names[1].size() - 4));
     EXPECT_EQ(app->savedPath, folder.path().string() + "/" + names[0]);
@@ -684,7 +676,7 @@ TEST_F(WizardSend, TheMailLinkNamesTheFileItSaves) {
     app->session.dateProvider = [&calls] { return "2024-05-" + std::to_string(10 + calls++ % 20); };
     app->sendMail();
     ASSERT_EQ(opened.size(), 1u);
-    const auto names = namesIn(folder);
+    const auto names = namesIn(folder.path());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(app->savedPath, folder.path().string() + "/" + names[0]);
     EXPECT_NE(opened[0].find(kelspende::urlEncode(names[0])), std::string::npos)
@@ -713,7 +705,7 @@ TEST_F(WizardSend, ASaveNeverReplacesAnotherDevicesReport) {
     EXPECT_EQ(readFile(plain + "-2.txt"), app->session.text());
     EXPECT_EQ(save(second), plain + "-2.json") << "the same device again overwrites its own";
     EXPECT_EQ(save(first), plain + ".json");
-    EXPECT_EQ(namesIn(folder).size(), 4u);
+    EXPECT_EQ(namesIn(folder.path()).size(), 4u);
 
     // The mail text names the numbered file it saves.
     fillKnobs();
@@ -723,7 +715,7 @@ TEST_F(WizardSend, ASaveNeverReplacesAnotherDevicesReport) {
     EXPECT_NE(opened[0].find(kelspende::urlEncode(kelspende::slug(second) + "-2024-05-01-2.json")),
               std::string::npos);
     EXPECT_EQ(app->savedPath, plain + "-2.json");
-    EXPECT_EQ(namesIn(folder).size(), 4u);
+    EXPECT_EQ(namesIn(folder.path()).size(), 4u);
 }
 
 // A plain file where the save folder should be: the save fails and says so, whoever runs it.
@@ -740,7 +732,7 @@ TEST_F(WizardSend, AFileWhereTheFolderShouldBeFailsTheSave) {
     EXPECT_EQ(app->savedPath, "");
     EXPECT_EQ(app->sendStatus, "The file could not be saved.");
     EXPECT_EQ(readFile(notAFolder), "mine");
-    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"not-a-folder"});
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"not-a-folder"});
 }
 
 TEST_F(WizardSend, AShortReportGoesIntoTheMailLinkWithoutSaving) {
@@ -748,7 +740,7 @@ TEST_F(WizardSend, AShortReportGoesIntoTheMailLinkWithoutSaving) {
     app->sendMail();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("mailto:", 0), 0u);
-    EXPECT_TRUE(namesIn(folder).empty());
+    EXPECT_TRUE(namesIn(folder.path()).empty());
     EXPECT_EQ(app->savedPath, "earlier");
     EXPECT_EQ(
         app->sendStatus,
@@ -761,7 +753,7 @@ TEST_F(WizardSend, ATooLongReportIsSavedAndTheLinkAsksToAttachIt) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_LE(opened[0].size(), kelspende::kMailLinkLimit);
     EXPECT_NE(opened[0].find("kel-controller-spende-My_Synth_2000-2024-05-01.json"), std::string::npos);
-    EXPECT_EQ(namesIn(folder).size(), 2u);
+    EXPECT_EQ(namesIn(folder.path()).size(), 2u);
     EXPECT_EQ(app->sendStatus, "The text is too long for a mail link. Saved " + base() +
                                    ".json. Attach that file to the mail that opens.");
     EXPECT_EQ(tone(), kelspende::ui::Tone::Accent);

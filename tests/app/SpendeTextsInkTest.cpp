@@ -6,6 +6,7 @@
 #include "draw/Canvas.h"
 #include "draw/Font.h"
 #include "draw/HouseFontData.h"
+#include "tests/support/PixelFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -127,20 +128,13 @@ struct Drawn {
 
 Drawn drawAndRead(kel::Font& font, const std::string& text, float size, Start start, int width) {
     const int height = int(std::ceil(kHeightUnits * start.scale));
-    kel::raster::Image image;
-    EXPECT_TRUE(image.create(width, height, kel::raster::Format::PRGB32));
-    {
-        kel::raster::Context ctx(image);
-        kel::Canvas canvas(&ctx, start.scale);
-        font.drawText(canvas, text, start.x, kBaseline, size, kQuarterWhite);
-    }
+    kel::test::PixelFrame frame(width, height, start.scale);
+    font.drawText(frame.canvas, text, start.x, kBaseline, size, kQuarterWhite);
     Drawn d;
-    auto pixels = image.pixels();
     for (int x = 0; x < width; ++x) {
         std::uint32_t most = 0;
         for (int y = 0; y < height; ++y)
-            most = std::max(most,
-                            reinterpret_cast<const std::uint32_t*>(pixels.data + y * pixels.stride)[x] >> 24);
+            most = std::max(most, std::uint32_t(frame.alphaAt(x, y)));
         if (most > kInkAlpha)
             d.inkEnd = x + 1;
         if (most > kOverlapAlpha)

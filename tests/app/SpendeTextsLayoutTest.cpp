@@ -249,7 +249,7 @@ TEST_F(SpendeTextsLayout, EmptyDeviceListHintFitsTheList) {
         const std::string text =
             lookup(language, "Connect your controller. It is detected as soon as it is plugged in.");
         kelspende::test::WidgetCanvas frame(410, 150, scale);
-        kel::Canvas canvas(&frame.context, scale);
+        kel::Canvas canvas(&frame.pixels.ctx, scale);
         EXPECT_LE(kelspende::ui::Words::wrapInto(canvas, frame.theme, text, 14, 14, 10, 410 - 28, 0xffffffff),
                   6)
             << text;

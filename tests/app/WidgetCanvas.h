@@ -6,6 +6,7 @@
 #include "draw/Font.h"
 #include "draw/Raster.h"
 #include "draw/Theme.h"
+#include "tests/support/PixelFrame.h"
 #include "ui/Widget.h"
 
 #include <cmath>
@@ -17,11 +18,9 @@ namespace kelspende::test {
 
 class WidgetCanvas {
 public:
-    WidgetCanvas(float width, float height, float scale = 1.0f) : scale(scale) {
-        image.create(static_cast<int>(std::lround(width * scale)),
-                     static_cast<int>(std::lround(height * scale)), kel::raster::Format::PRGB32);
-        context.begin(image);
-        context.setTransform(kel::raster::Matrix::scaling(scale, scale));
+    WidgetCanvas(float width, float height, float scale = 1.0f)
+        : scale(scale), pixels(static_cast<int>(std::lround(width * scale)),
+                               static_cast<int>(std::lround(height * scale)), scale) {
         theme.font = kel::houseFont::regular();
         theme.boldFont = kel::houseFont::bold();
         kel::textProbe = [this](const kel::TextProbe& p) { drawn.push_back(p); };
@@ -32,7 +31,7 @@ public:
 
     // Paints w with its bounds' top-left as the origin, as the Root does for a top-level child.
     void paint(kel::Widget& w) {
-        kel::Canvas canvas(&context, scale);
+        kel::Canvas canvas(&pixels.ctx, scale);
         canvas.originX = w.bounds.x;
         canvas.originY = w.bounds.y;
         w.paint(canvas, theme);
@@ -40,7 +39,7 @@ public:
 
     // The pixel at a point in logical units (premultiplied ARGB: opaque colours read as they were given).
     std::uint32_t at(float x, float y) const {
-        return image.pixelAt(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        return pixels.at(static_cast<int>(x * scale), static_cast<int>(y * scale));
     }
 
     std::vector<std::string> drawnTexts() const {
@@ -51,8 +50,7 @@ public:
     }
 
     float scale;
-    kel::raster::Image image;
-    kel::raster::Context context;
+    kel::test::PixelFrame pixels;
     kel::Theme theme;
     std::vector<kel::TextProbe> drawn;
 };

@@ -12,6 +12,7 @@
 #include "app/TextPane.h"
 #include "tests/app/RootedWidget.h"
 #include "tests/app/WidgetCanvas.h"
+#include "tests/support/PixelFrame.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -240,11 +241,8 @@ struct Field {
     RootedWidget<Input> rooted{std::make_unique<Input>(), {446, 132, 438, 36}};
     Input& field = rooted.widget();
     Field() {
-        kel::raster::Image image;
-        image.create(438, 36, kel::raster::Format::PRGB32);
-        kel::raster::Context ctx(image);
-        kel::Canvas canvas(&ctx, 1);
-        field.paint(canvas, rooted.root->theme());
+        kel::test::PixelFrame frame(438, 36);
+        field.paint(frame.canvas, rooted.root->theme());
     }
     float xOf(std::size_t i) const { return field.xAt(i, 1, rooted.root->theme()); }
 };

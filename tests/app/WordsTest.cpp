@@ -157,7 +157,7 @@ TEST(Words, AsksForItsTextOnEveryPaintAndQuery) {
 TEST(Words, WithoutATextFunctionPaintAndQueryThrow) {
     Words words;
     WidgetCanvas frame(100, 30);
-    kel::Canvas canvas(&frame.context);
+    kel::Canvas canvas(&frame.pixels.ctx);
     EXPECT_THROW(words.paint(canvas, frame.theme), std::bad_function_call);
     EXPECT_THROW(words.access(), std::bad_function_call);
 }
@@ -168,7 +168,7 @@ TEST(Words, WrapIntoMeasuresSmallTextAsThirteen) {
     const float width = (widthOf(text, 10) + widthOf(text, 13)) / 2;
     ASSERT_LT(widthOf(text, 10), width);
     WidgetCanvas frame(300, 100);
-    kel::Canvas canvas(&frame.context);
+    kel::Canvas canvas(&frame.pixels.ctx);
     EXPECT_EQ(Words::wrapInto(canvas, frame.theme, text, 10, 20, 4, width, 0xff123456), 2);
     ASSERT_EQ(frame.drawnTexts(), (Lines{"alpha", "beta"}));
     EXPECT_EQ(frame.drawn[0].size, 10.0f);

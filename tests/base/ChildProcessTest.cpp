@@ -1,4 +1,5 @@
 #include "base/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,15 +25,11 @@ using Clock = std::chrono::steady_clock;
 using kel::child::firstLine;
 using kel::test::readFile;
 
-// The file's content once it exists (written whole by a rename), or "" after five seconds.
+// The file's content once it exists (written whole by a rename), or "" when it never comes.
 std::string waitForFile(const fs::path& file) {
-    const auto end = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < end) {
-        if (fs::exists(file))
-            return readFile(file);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return {};
+    if (!kel::test::waitUntil([&] { return fs::exists(file); }))
+        return {};
+    return readFile(file);
 }
 
 TEST(ChildProcess, FirstLineReadsOnlyTheFirstLineWithinItsLimits) {
@@ -130,13 +127,7 @@ TEST(ChildProcess, KillsACommandThatOutlivesItsLimitWithAllItStarted) {
     const pid_t background = std::atoi(readFile(pidFile).c_str());
     ASSERT_GT(background, 0);
     // The background sleep was in the command's group: killed, and reaped by init once its shell is gone.
-    bool gone = false;
-    for (int i = 0; i < 200 && !gone; ++i) {
-        gone = ::kill(background, 0) != 0 && errno == ESRCH;
-        if (!gone)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(gone);
+    EXPECT_TRUE(kel::test::waitUntil([&] { return ::kill(background, 0) != 0 && errno == ESRCH; }));
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << "no child of ours is left, running or dead";
     EXPECT_EQ(errno, ECHILD);

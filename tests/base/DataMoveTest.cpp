@@ -1,4 +1,5 @@
 #include "base/DataMove.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,7 +19,6 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -396,27 +396,20 @@ TEST_F(DataMove, LockFileThatIsALinkIsRefused) {
 TEST_F(DataMove, TwoProcessesRacingMoveOnce) {
     fillFrom();
     const Tree before = tree(from_);
-    pid_t children[2];
-    for (pid_t& child : children) {
-        child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            Options o = options(0);
-            // Holds the lock long enough for the other process to find it taken.
-            o.check = [](const fs::path&, const fs::path&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                return std::string();
-            };
-            _exit(static_cast<int>(kel::datamove::migrate(o).outcome));
-        }
-    }
-    std::vector<int> outcomes;
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        outcomes.push_back(WEXITSTATUS(status));
-    }
+    const auto move = [this](std::string&) {
+        Options o = options(0);
+        // Holds the lock long enough for the other process to find it taken.
+        o.check = [](const fs::path&, const fs::path&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return std::string();
+        };
+        return static_cast<int>(kel::datamove::migrate(o).outcome);
+    };
+    kel::test::Child first(move), second(move);
+    ASSERT_TRUE(first.started() && second.started());
+    std::vector<int> outcomes{first.wait(), second.wait()};
+    ASSERT_GE(outcomes[0], 0);
+    ASSERT_GE(outcomes[1], 0);
     const int moved = static_cast<int>(Outcome::Moved);
     ASSERT_EQ(std::count(outcomes.begin(), outcomes.end(), moved), 1);
     const int other = outcomes[0] == moved ? outcomes[1] : outcomes[0];
@@ -430,26 +423,13 @@ TEST_F(DataMove, TwoProcessesRacingMoveOnce) {
 // Runs a move in a child process. Returns the child's exit status (outcome * 10, plus 1 when the folder is
 // `from`) and its message, or -1 when the child did not end normally.
 std::pair<int, std::string> inChild(const fs::path& from, const std::function<Result()>& move) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return {-1, "pipe"};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
+    kel::test::Child child([&](std::string& message) {
         const Result r = move();
-        [[maybe_unused]] ssize_t n = write(pipeFds[1], r.message.data(), r.message.size());
-        _exit(static_cast<int>(r.outcome) * 10 + (r.folder == from ? 1 : 0));
-    }
-    close(pipeFds[1]);
-    std::string message;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        message.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return {-1, message};
-    return {WEXITSTATUS(status), message};
+        message = r.message;
+        return static_cast<int>(r.outcome) * 10 + (r.folder == from ? 1 : 0);
+    });
+    const int status = child.wait();
+    return {status, child.output};
 }
 
 constexpr uid_t kNobody = 65534;

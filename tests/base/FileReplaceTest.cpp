@@ -1,16 +1,15 @@
 #include "base/FileReplace.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -19,32 +18,16 @@ namespace {
 namespace fs = std::filesystem;
 namespace filereplace = kel::filereplace;
 using filereplace::Links;
+using kel::test::namesIn;
 using kel::test::readFile;
 using kel::test::TempFolder;
 using kel::test::writeFile;
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 mode_t modeOf(const fs::path& p) {
     struct stat info {};
     EXPECT_EQ(::lstat(p.c_str(), &info), 0) << p;
     return info.st_mode & 07777;
-}
-
-// A process id that belonged to a process which has ended.
-pid_t goneProcess() {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return child;
 }
 
 class FileReplace : public testing::Test {
@@ -152,24 +135,20 @@ TEST_F(FileReplace, RefusesWhatIsNoPlainFileAndChangesNothing) {
 TEST_F(FileReplace, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     const fs::path file = folder / "file";
     writeFile(file, "old bytes");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int code = kel::test::runForked([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{16, 16};
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::error_code error = filereplace::replace(file, std::string(1000, 'n'), Links::Follow);
-        _exit(error == std::errc::file_too_large ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported: " << status;
+        return error == std::errc::file_too_large ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0) << "the failure is reported";
     EXPECT_EQ(readFile(file), "old bytes");
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
 }
 
 TEST_F(FileReplace, RemovesOnlyTheTemporariesWhoseWriterIsGone) {
-    const std::string gone = std::to_string(goneProcess());
+    const std::string gone = std::to_string(kel::test::endedProcess());
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> stale = {".kel-r.json." + gone + "-0.part",
                                             ".kel-other." + gone + "-3-1.part"};

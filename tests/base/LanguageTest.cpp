@@ -57,17 +57,17 @@ std::string settingsWith(const char* chosen, const char* language) {
     return text + "</PROPERTIES>\r\n";
 }
 
-// Runs in a fresh process: the choice is cached for the life of the process. Exits with the index, or with
-// 100 when a second call after changing every source does not return the cached index.
-void chooseInFreshProcess(const ChainCase& c) {
-    char folder[] = "/tmp/kel-language-XXXXXX";
-    if (!mkdtemp(folder))
-        std::exit(101);
-    const fs::path settings = fs::path(folder) / "settings";
+// The chosen index, or 100 when a second call after changing every source does not return the cached one;
+// 101 when there is no folder to work in.
+int chosenIndex(const ChainCase& c) {
+    const kel::test::TempFolder folder("language");
+    if (folder.path().empty())
+        return 101;
+    const fs::path settings = folder / "settings";
     fs::create_directories(settings);
     if (c.settings)
         std::ofstream(settings / "plugins.settings", std::ios::binary) << c.settings;
-    setenv("HOME", folder, 1);
+    setenv("HOME", folder.path().c_str(), 1);
     setenv("KEL_PLUGINS_SETTINGS_DIR", settings.c_str(), 1);
     unsetenv("KEL_PSEUDO");
     setOrUnset("KEL_LANGUAGE", c.kelLanguage);
@@ -81,9 +81,12 @@ void chooseInFreshProcess(const ChainCase& c) {
     setenv("LC_ALL", "fi_FI", 1);
     std::ofstream(settings / "plugins.settings", std::ios::binary) << settingsWith("1", "pl");
     const int again = kel::language::currentIndex();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    std::exit(again == index ? index : 100);
+    return again == index ? index : 100;
+}
+
+// Runs in a fresh process: the choice is cached for the life of the process. Exits with the index.
+void chooseInFreshProcess(const ChainCase& c) {
+    std::exit(chosenIndex(c));
 }
 
 TEST(Language, PriorityChainDecidedOncePerProcess) {
@@ -176,10 +179,7 @@ TEST(Language, WithoutAHomeThereIsNoSettingsFileAndNothingIsMade) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->path.text.str(), "");
     EXPECT_TRUE(file->values.empty());
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(cwd))
-        names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string>{"plugins.settings"});
+    EXPECT_EQ(kel::test::namesIn(cwd), std::vector<std::string>{"plugins.settings"});
 }
 
 } // namespace

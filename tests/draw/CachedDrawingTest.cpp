@@ -1,9 +1,9 @@
 #include "draw/Canvas.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PixelFrame.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
-
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,34 +12,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 using namespace kel;
+using kel::test::PixelFrame;
 
 namespace {
 
-struct Frame {
-    raster::Image image;
-    raster::Context ctx;
-    Canvas canvas;
-    Frame(int w, int h, float scale, std::uint32_t ground = 0xff202830u) {
-        EXPECT_TRUE(image.create(w, h, raster::Format::PRGB32));
-        ctx.begin(image);
-        ctx.setFillStyle(raster::Style(ground));
-        ctx.fillAll();
-        ctx.setTransform(raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
-    std::vector<std::uint32_t> pixels() {
-        ctx.end();
-        std::vector<std::uint32_t> out;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                out.push_back(image.pixelAt(x, y));
-        return out;
-    }
-};
+constexpr std::uint32_t kGround = 0xff202830u; // every frame starts with it
 
 // A badge: a rounded body, a ring and a translucent dot, reaching 2 units past its shape on every side.
 Path badgeShape() {
@@ -105,10 +83,11 @@ TEST(CachedDrawing, MatchesDirectPaintingAtFractionalPositionsAndScales) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " at " << c.x << "," << c.y
                                           << (c.inLayer ? " in a layer" : ""));
         const int w = int(std::ceil(70 * c.scale)), h = int(std::ceil(50 * c.scale));
-        Frame exact(w, h, c.scale), snapped(w, h, c.scale), cached(w, h, c.scale);
+        PixelFrame exact(w, h, c.scale, kGround), snapped(w, h, c.scale, kGround),
+            cached(w, h, c.scale, kGround);
         const std::uint64_t key = freshKey();
         const float layerX = c.inLayer ? 1.0f : 0, layerY = c.inLayer ? 2.5f : 0;
-        for (Frame* f : {&exact, &snapped, &cached}) {
+        for (PixelFrame* f : {&exact, &snapped, &cached}) {
             if (c.inLayer)
                 f->canvas.beginLayer({1.0f, 2.5f, 60, 44}, 1);
             f->canvas.originX = c.x;
@@ -156,7 +135,7 @@ TEST(CachedDrawing, RendersOncePerPhaseAndBlitsAfterwards) {
             ++renders;
             paintBadge(canvas);
         };
-        Frame first(80, 40, c.scale), second(80, 40, c.scale);
+        PixelFrame first(80, 40, c.scale, kGround), second(80, 40, c.scale, kGround);
         first.canvas.originX = 10;
         first.canvas.drawCached(badgeShape(), key, 2, counting);
         second.canvas.originX = c.secondX;
@@ -178,7 +157,7 @@ TEST(CachedDrawing, KeyAndShapeTellDrawingsApart) {
     const std::uint64_t key = freshKey();
     int renders = 0;
     auto counting = [&renders](Canvas& canvas) { ++renders, paintBadge(canvas); };
-    Frame frame(200, 80, 1);
+    PixelFrame frame(200, 80, 1, kGround);
     Path wider;
     wider.addRoundedRect(0, 0, 31, 18, 5, 5, true, true, true, true);
     frame.canvas.drawCached(badgeShape(), key, 2, counting);
@@ -196,7 +175,7 @@ TEST(CachedDrawing, KeyAndShapeTellDrawingsApart) {
 }
 
 TEST(CachedDrawing, DegenerateInputPaintsDirectly) {
-    Frame frame(40, 40, 1);
+    PixelFrame frame(40, 40, 1, kGround);
     const Path empty;
     Path flat;
     flat.addRect(0, 0, 10, 0);
@@ -218,7 +197,7 @@ TEST(CachedDrawing, ExceedingTheBudgetDropsEveryBitmapFirst) {
     Path big;
     big.addRect(0, 0, 3199, 3199);
     const std::size_t bytes = std::size_t(3200) * 3200 * 4;
-    Frame frame(8, 8, 1);
+    PixelFrame frame(8, 8, 1, kGround);
     int renders = 0;
     auto counting = [&renders](Canvas&) { ++renders; };
     const std::uint64_t a = freshKey(), b = freshKey(), c = freshKey();
@@ -237,7 +216,7 @@ TEST(CachedDrawing, ExceedingTheBudgetDropsEveryBitmapFirst) {
 }
 
 TEST(CachedDrawing, ADrawingLargerThanTheBudgetIsPaintedDirectlyAndNotCached) {
-    Frame frame(64, 64, 2);
+    PixelFrame frame(64, 64, 2, kGround);
     Path small;
     small.addRect(0, 0, 4, 4);
     const std::uint64_t kept = freshKey();
@@ -265,7 +244,7 @@ TEST(CachedDrawing, ADrawingLargerThanTheBudgetIsPaintedDirectlyAndNotCached) {
 TEST(CachedDrawing, EachThreadKeepsItsOwnCache) {
     const std::uint64_t key = freshKey();
     auto drawTwice = [key](int& renders) {
-        Frame frame(64, 40, 1);
+        PixelFrame frame(64, 40, 1, kGround);
         frame.canvas.drawCached(badgeShape(), key, 2, [&renders](Canvas& c) { ++renders, paintBadge(c); });
         frame.canvas.originX = 5;
         frame.canvas.drawCached(badgeShape(), key, 2, [&renders](Canvas& c) { ++renders, paintBadge(c); });
@@ -291,33 +270,19 @@ TEST(CachedDrawing, EachThreadKeepsItsOwnCache) {
 // KEL_GUI_NOCACHE is read once per process, so the check runs in a fresh copy of this test program.
 TEST(CachedDrawing, NoCacheSwitchPaintsDirectlyEveryTime) {
     if (std::getenv("KEL_TEST_NOCACHE_CHILD") != nullptr) {
-        Frame frame(64, 40, 1);
+        PixelFrame frame(64, 40, 1, kGround);
         int direct = 0;
         for (int i = 0; i < 3; ++i)
             frame.canvas.drawCached(badgeShape(), 7, 2, [&](Canvas& c) { direct += &c == &frame.canvas; });
         std::_Exit(direct == 3 && detail::bitmapCacheStats().entries == 0 ? 0 : 1);
     }
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::string(*e).rfind("KEL_GUI_NOCACHE=", 0) != 0)
-            env.emplace_back(*e);
-    env.emplace_back("KEL_TEST_NOCACHE_CHILD=1");
-    for (const char* value : {"KEL_GUI_NOCACHE=", "KEL_GUI_NOCACHE=0"}) {
-        SCOPED_TRACE(value);
-        std::vector<std::string> childEnv = env;
-        childEnv.emplace_back(value);
-        std::vector<char*> envp;
-        for (auto& s : childEnv)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::string self = "/proc/self/exe",
-                    filter = "--gtest_filter=CachedDrawing.NoCacheSwitchPaintsDirectlyEveryTime";
-        char* argv[] = {self.data(), filter.data(), nullptr};
-        pid_t pid = 0;
-        ASSERT_EQ(posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+    const kel::test::ScopedEnv child("KEL_TEST_NOCACHE_CHILD", "1");
+    for (const char* value : {"", "0"}) {
+        SCOPED_TRACE(testing::Message() << "KEL_GUI_NOCACHE=" << value);
+        const kel::test::ScopedEnv noCache("KEL_GUI_NOCACHE", value);
+        kel::test::Child copy(
+            {"/proc/self/exe", "--gtest_filter=CachedDrawing.NoCacheSwitchPaintsDirectlyEveryTime"});
+        ASSERT_TRUE(copy.started());
+        EXPECT_EQ(copy.wait(), 0) << copy.output;
     }
 }

@@ -1,14 +1,18 @@
 #include "draw/Canvas.h"
+#include "tests/support/PixelFrame.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 using namespace kel;
+using kel::test::PixelFrame;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::uint32_t kWhite = 0xffffffffu;
 
 void expectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.x, x, 1e-4);
@@ -16,27 +20,6 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
     EXPECT_NEAR(r.w, w, 1e-4);
     EXPECT_NEAR(r.h, h, 1e-4);
 }
-
-// A frame buffer with a base context scaled to logical units, like the window's repaint makes it.
-struct Frame {
-    raster::Image image;
-    raster::Context ctx;
-    Canvas canvas;
-    Frame(int w, int h, float scale, std::uint32_t ground = 0xffffffffu) {
-        EXPECT_TRUE(image.create(w, h, raster::Format::PRGB32));
-        ctx.begin(image);
-        ctx.setFillStyle(raster::Style(ground));
-        ctx.fillAll();
-        ctx.setTransform(raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
-    std::uint32_t at(int x, int y) {
-        ctx.end();
-        std::uint32_t v = image.pixelAt(x, y);
-        return v;
-    }
-};
 
 } // namespace
 
@@ -95,7 +78,7 @@ TEST(Canvas, LayerImageIsCutToDamageAndPixelAligned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " w " << c.r.w);
-        Frame f(64, 64, c.scale);
+        PixelFrame f(64, 64, c.scale, kWhite);
         f.canvas.damage = {10.5f, 10.5f, 5, 5};
         f.canvas.damageActive = c.damage;
         f.canvas.beginLayer(c.r, 1);
@@ -108,7 +91,7 @@ TEST(Canvas, LayerImageIsCutToDamageAndPixelAligned) {
 }
 
 TEST(Canvas, LayerStoresClampedAlpha) {
-    Frame f(8, 8, 1);
+    PixelFrame f(8, 8, 1, kWhite);
     f.canvas.beginLayer({0, 0, 4, 4}, 3);
     f.canvas.beginLayer({0, 0, 4, 4}, -1);
     EXPECT_EQ(f.canvas.layers[0].alpha, 1.0f);
@@ -118,7 +101,7 @@ TEST(Canvas, LayerStoresClampedAlpha) {
 TEST(Canvas, EndLayerCompositesAtHalfAlphaAndKeepsTargetAlpha) {
     for (float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(scale);
-        Frame f(40, 40, scale);
+        PixelFrame f(40, 40, scale, kWhite);
         f.canvas.originX = 2;
         f.canvas.originY = 2;
         f.ctx.setGlobalAlpha(0.75);
@@ -140,7 +123,7 @@ TEST(Canvas, EndLayerCompositesAtHalfAlphaAndKeepsTargetAlpha) {
 TEST(Canvas, LayerKeepsItsPixelsInPlace) {
     for (float scale : {1.0f, 1.25f, 2.0f}) {
         SCOPED_TRACE(scale);
-        Frame f(64, 64, scale, 0);
+        PixelFrame f(64, 64, scale, 0);
         f.canvas.originX = 7;
         f.canvas.originY = 3;
         f.canvas.beginLayer({0, 0, 20, 20}, 1);
@@ -162,14 +145,14 @@ TEST(Canvas, LayerKeepsItsPixelsInPlace) {
 }
 
 TEST(Canvas, EndWithoutOpenLayerDoesNothing) {
-    Frame f(8, 8, 1);
+    PixelFrame f(8, 8, 1, kWhite);
     f.canvas.endLayer(1);
     f.canvas.endClip();
     EXPECT_EQ(f.at(4, 4), 0xffffffffu);
 }
 
 TEST(Canvas, ClipThroughCircleLeavesOutsideUntouched) {
-    Frame f(40, 40, 2);
+    PixelFrame f(40, 40, 2, kWhite);
     f.canvas.originX = 3;
     f.canvas.originY = 3;
     Path circle;
@@ -187,7 +170,7 @@ TEST(Canvas, ClipThroughCircleLeavesOutsideUntouched) {
 }
 
 TEST(Canvas, ClipWithoutBoundsOpensSmallLayerAtOrigin) {
-    Frame f(8, 8, 1);
+    PixelFrame f(8, 8, 1, kWhite);
     f.canvas.originX = 4;
     f.canvas.originY = 4;
     f.canvas.beginClip(Path());
@@ -195,7 +178,7 @@ TEST(Canvas, ClipWithoutBoundsOpensSmallLayerAtOrigin) {
 }
 
 TEST(Canvas, NestedClipRectsStackAndExtraUnclipIsHarmless) {
-    Frame f(20, 20, 1);
+    PixelFrame f(20, 20, 1, kWhite);
     f.canvas.originX = 1;
     f.canvas.clipRect(0, 0, 10, 10);
     f.canvas.clipRect(5, 5, 10, 10);
@@ -216,13 +199,13 @@ TEST(Canvas, NestedClipRectsStackAndExtraUnclipIsHarmless) {
 }
 
 TEST(Canvas, ClearFillsCurrentTarget) {
-    Frame f(8, 8, 1);
+    PixelFrame f(8, 8, 1, kWhite);
     f.canvas.clear(0xff102030u);
     EXPECT_EQ(f.at(7, 7), 0xff102030u);
 }
 
 TEST(Canvas, OversizedLayerDrawsNothingAndFrameGoesOn) {
-    Frame f(8, 8, 1);
+    PixelFrame f(8, 8, 1, kWhite);
     f.canvas.beginLayer({0, 0, 40000, 10}, 1);
     f.canvas.current().setFillStyle(raster::Style(0xffff0000u));
     f.canvas.current().fillRect(0, 0, 8, 8);
@@ -263,7 +246,7 @@ TEST(Path, RoundedRectClampsRadiiAndSquareCornersAreFourLines) {
 }
 
 TEST(Path, RoundedCornerFillsOnlyInsideTheArc) {
-    Frame f(20, 50, 1, 0);
+    PixelFrame f(20, 50, 1, 0);
     Path p;
     p.addRoundedRect(0, 0, 12, 40, 10, 10, true, false, true, true);
     f.ctx.setFillStyle(raster::Style(0xffffffffu));

@@ -1,6 +1,7 @@
 #include "draw/Font.h"
 #include "draw/Canvas.h"
 #include "draw/HouseFontData.h"
+#include "tests/support/PixelFrame.h"
 #include "tests/support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -25,9 +26,12 @@
 #include <vector>
 
 using namespace kel;
+using kel::test::PixelFrame;
 using World = Font::AtlasWorld;
 
 namespace {
+
+constexpr int kLineW = 400, kLineH = 120; // a frame that holds a line of text
 
 // Every code point the interface may draw, and the pseudo-locale's letters.
 std::vector<std::uint32_t> requiredCodePoints() {
@@ -114,26 +118,6 @@ std::size_t tableOffset(const std::vector<unsigned char>& font, const char* tag)
     }
     return 0;
 }
-
-struct Surface {
-    raster::Image image;
-    raster::Context ctx;
-    Canvas canvas;
-    explicit Surface(float scale, int w = 400, int h = 120) {
-        EXPECT_TRUE(image.create(w, h, raster::Format::PRGB32));
-        ctx.begin(image);
-        ctx.setTransform(raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
-    bool blank() {
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixelAt(x, y) != 0)
-                    return false;
-        return true;
-    }
-};
 
 // Records the probe's reports for the life of the object.
 struct ProbeLog {
@@ -258,7 +242,7 @@ TEST(Font, InvalidSourcesGiveInvalidFontsThatDrawAndMeasureNothing) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(fonts[i]->valid);
         EXPECT_EQ(fonts[i]->width("Hello", 12, 1), 0.0f);
-        Surface s(1);
+        PixelFrame s(kLineW, kLineH, 1);
         EXPECT_EQ(fonts[i]->drawText(s.canvas, "Hello", 10, 20, 12, 0xffffffffu), 0.0f);
         s.ctx.end();
         EXPECT_TRUE(s.blank());
@@ -496,7 +480,7 @@ TEST(FontHinting, SettingWinsOverEnvironment) {
         EXPECT_TRUE(fontHinting());
     }
     Font* font = houseFont::regular();
-    Surface s(1);
+    PixelFrame s(kLineW, kLineH, 1);
     font->drawText(s.canvas, "Ab", 0, 20, 12, 0xffffffffu);
     EXPECT_EQ(font->world->atlases.count(World::atlasKey(12, true)), 1u);
     setFontHinting(false);
@@ -551,7 +535,7 @@ TEST(Utf8, MalformedTextDrawsAndMeasuresConsistently) {
         SCOPED_TRACE(testing::PrintToString(s));
         // Heap copies of exactly the text's size, so a read past the end is caught by AddressSanitizer.
         auto heap = std::make_unique<std::string>(s);
-        Surface surface(1.5f);
+        PixelFrame surface(kLineW, kLineH, 1.5f);
         float drawn = font->drawText(surface.canvas, *heap, 2, 20, 13, 0xffffffffu);
         EXPECT_EQ(drawn, font->width(*heap, 13, 1.5f));
         EXPECT_TRUE(std::isfinite(drawn));
@@ -577,7 +561,7 @@ TEST(Text, WidthEqualsWhatDrawTextReturns) {
     const float scales[] = {1, 1.25f, 2};
     for (Font* font : {houseFont::regular(), houseFont::bold()}) {
         for (float scale : scales) {
-            Surface s(scale, 2000, 200);
+            PixelFrame s(2000, 200, scale);
             for (const std::string& t : texts)
                 for (float size : sizes) {
                     SCOPED_TRACE(testing::Message() << t << " size " << size << " scale " << scale);
@@ -591,7 +575,7 @@ TEST(Text, WidthEqualsWhatDrawTextReturns) {
 TEST(Text, LinesStackOneLineHeightApartAndWidestWins) {
     Font* font = houseFont::regular();
     ProbeLog log;
-    Surface s(1);
+    PixelFrame s(kLineW, kLineH, 1);
     float w = font->drawText(s.canvas, "A\nBC", 10, 30, 20, 0xffffffffu);
     EXPECT_EQ(w, font->width("BC", 20, 1));
     EXPECT_GT(w, font->width("A", 20, 1));
@@ -604,7 +588,7 @@ TEST(Text, LinesStackOneLineHeightApartAndWidestWins) {
     EXPECT_EQ(log.records[0].y + log.records[0].h, log.records[1].y + log.records[1].h + lineH);
 
     log.records.clear();
-    Surface blank(1);
+    PixelFrame blank(kLineW, kLineH, 1);
     EXPECT_EQ(font->drawText(blank.canvas, "\n", 10, 30, 20, 0xffffffffu), 0.0f);
     EXPECT_EQ(font->drawText(blank.canvas, "", 10, 30, 20, 0xffffffffu), 0.0f);
     blank.ctx.end();
@@ -639,7 +623,7 @@ TEST(Text, SmallSizesAddRoomAfterPunctuationAndSpaces) {
 TEST(Text, CentredAndRightAlignedTextIsPlacedByItsAdvance) {
     Font* font = houseFont::regular();
     ProbeLog log;
-    Surface s(1);
+    PixelFrame s(kLineW, kLineH, 1);
     float w = font->width("Weiter", 16, 1);
     font->drawText(s.canvas, "Weiter", 100 - w, 40, 16, 0xffffffffu);
     font->drawTextRight(s.canvas, "Weiter", 100, 40, 16, 0xffffffffu);
@@ -652,7 +636,7 @@ TEST(Text, CentredAndRightAlignedTextIsPlacedByItsAdvance) {
 
 TEST(Text, DrawingLeavesTheContextAsItWas) {
     Font* font = houseFont::regular();
-    Surface s(2);
+    PixelFrame s(kLineW, kLineH, 2);
     s.ctx.setFillStyle(raster::Style(0xff123456u));
     int depth = s.ctx.savedDepth();
     raster::Matrix before = s.ctx.userTransform();
@@ -664,7 +648,7 @@ TEST(Text, DrawingLeavesTheContextAsItWas) {
 
 TEST(Text, NonsenseSizesAndPositionsDrawNothingHarmful) {
     Font* font = houseFont::regular();
-    Surface s(1);
+    PixelFrame s(kLineW, kLineH, 1);
     const float nan = std::nanf("");
     struct Case {
         float x, y, size;
@@ -682,7 +666,7 @@ TEST(Text, NonsenseSizesAndPositionsDrawNothingHarmful) {
 TEST(TextProbe, ReportsLayerRelativeBoundsAndLayerAlpha) {
     Font* font = houseFont::regular();
     ProbeLog log;
-    Surface s(2);
+    PixelFrame s(kLineW, kLineH, 2);
     s.canvas.originX = 10;
     s.canvas.originY = 5;
     font->drawText(s.canvas, "Probe", 20, 30, 16, 0xff102030u);
@@ -710,7 +694,7 @@ TEST(TextProbe, ReportsLayerRelativeBoundsAndLayerAlpha) {
 TEST(TextProbe, MarqueeBoundsStayInsideTheClipBox) {
     Font* font = houseFont::regular();
     ProbeLog log;
-    Surface s(2);
+    PixelFrame s(kLineW, kLineH, 2);
     s.canvas.clipRect(10, 0, 30, 50);
     marqueeTextActive = true;
     font->drawText(s.canvas, "A long scrolling line", 0, 30, 14, 0xffffffffu);
@@ -735,7 +719,7 @@ TEST(Text, SnappedLettersKeepWholePixelGaps) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Font font(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
-        Surface s(1, 100, 30);
+        PixelFrame s(100, 30, 1);
         font.drawText(s.canvas, c.text, 0.3f, 20, 13, 0xffffffffu);
         s.ctx.end();
         std::vector<int> ink(100, 0);
@@ -764,7 +748,7 @@ TEST(Text, SnappedLettersKeepWholePixelGaps) {
 TEST(Text, SmallPunctuationSitsOnWholePixels) {
     setFontHinting(false);
     Font font(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
-    Surface s(1);
+    PixelFrame s(kLineW, kLineH, 1);
     auto phasesOf = [&](std::int32_t px, std::int32_t c) {
         std::set<std::int64_t> phases;
         for (const auto& [key, glyph] : font.world->atlases.at(World::atlasKey(px, false)).glyphs)
@@ -870,7 +854,7 @@ TEST(Text, KeptLayoutsDrawAsFreshOnes) {
                          << " size " << c.size << " scale " << c.scale);
             setFontHinting(c.hinted);
             Font fresh(kvGuiHouseFontRegularData, kvGuiHouseFontRegularData_length);
-            Surface a(c.scale), b(c.scale);
+            PixelFrame a(kLineW, kLineH, c.scale), b(kLineW, kLineH, c.scale);
             log.records.clear();
             float fromKept = kept.drawText(a.canvas, c.text, c.x, c.y, c.size, 0xffe8e6dfu);
             float fromFresh = fresh.drawText(b.canvas, c.text, c.x, c.y, c.size, 0xffe8e6dfu);

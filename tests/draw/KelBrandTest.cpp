@@ -1,9 +1,9 @@
 #include "draw/KelBrand.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempFolder.h"
 
 #include "draw/Font.h"
-#include "tests/draw/PixelFrame.h"
+#include "tests/support/PixelFrame.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace kel;
+using kel::test::PixelFrame;
 using raster::PathCmd;
 
 namespace {

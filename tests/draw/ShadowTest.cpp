@@ -1,4 +1,5 @@
 #include "draw/Canvas.h"
+#include "tests/support/PixelFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace kel;
+using kel::test::PixelFrame;
 
 namespace {
 
@@ -42,25 +44,6 @@ std::vector<std::uint8_t> noise(int w, int h, unsigned seed) {
     }
     return v;
 }
-
-struct Frame {
-    raster::Image image;
-    raster::Context ctx;
-    Canvas canvas;
-    Frame(int w, int h, float scale, std::uint32_t ground) {
-        EXPECT_TRUE(image.create(w, h, raster::Format::PRGB32));
-        ctx.begin(image);
-        ctx.setFillStyle(raster::Style(ground));
-        ctx.fillAll();
-        ctx.setTransform(raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
-    std::uint32_t at(int x, int y) {
-        ctx.end();
-        return image.pixelAt(x, y);
-    }
-};
 
 Path rectPath(float x, float y, float w, float h) {
     Path p;
@@ -203,7 +186,7 @@ TEST(DropShadow, RefusesWhatWouldNeedAnUnboundedMask) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Frame frame(64, 64, 1, 0xffffffffu);
+        PixelFrame frame(64, 64, 1, 0xffffffffu);
         const Path p = rectPath(c.path.x, c.path.y, c.path.w, c.path.h);
         EXPECT_FALSE(detail::shadowMask(frame.canvas, p, c.blur, c.dx, 0).has_value());
         frame.canvas.dropShadow(p, 0xff000000u, c.blur, c.dx, 0);
@@ -212,7 +195,7 @@ TEST(DropShadow, RefusesWhatWouldNeedAnUnboundedMask) {
 }
 
 TEST(DropShadow, HugePathUnderSmallDamageComputesOnlyTheDamage) {
-    Frame frame(64, 64, 2, 0xffffffffu);
+    PixelFrame frame(64, 64, 2, 0xffffffffu);
     frame.canvas.damage = {10, 10, 8, 8};
     frame.canvas.damageActive = true;
     const Path huge = rectPath(-1e6f, -1e6f, 2e6f, 2e6f);
@@ -229,7 +212,7 @@ TEST(DropShadow, EqualsBlurredCoverageTintedAndOffset) {
     for (float scale : {1.0f, 2.0f}) {
         SCOPED_TRACE(::testing::Message() << "scale " << scale);
         const int size = int(80 * scale);
-        Frame frame(size, size, scale, 0xffffffffu);
+        PixelFrame frame(size, size, scale, 0xffffffffu);
         frame.canvas.originX = 10;
         frame.canvas.originY = 12;
         const float blur = 3, dx = 4, dy = 5;
@@ -270,7 +253,7 @@ TEST(DropShadow, DamageDrawsTheSamePixelsInsideTheDamage) {
         for (const Rect& d : damages) {
             SCOPED_TRACE(::testing::Message() << "scale " << scale << " damage " << d.x << "," << d.y);
             const int size = int(80 * scale);
-            Frame whole(size, size, scale, 0xfff0f0f0u), part(size, size, scale, 0xfff0f0f0u);
+            PixelFrame whole(size, size, scale, 0xfff0f0f0u), part(size, size, scale, 0xfff0f0f0u);
             Path p;
             p.addRoundedRect(12, 10, 40, 30, 6, 6, true, true, true, true);
             whole.canvas.dropShadow(p, 0xcc102030u, 4, 3, 6);
@@ -286,7 +269,7 @@ TEST(DropShadow, DamageDrawsTheSamePixelsInsideTheDamage) {
 }
 
 TEST(DropShadow, OffsetAreaMissingTheDamageDrawsNothing) {
-    Frame frame(100, 100, 1, 0xffffffffu);
+    PixelFrame frame(100, 100, 1, 0xffffffffu);
     frame.canvas.damage = {80, 80, 10, 10};
     frame.canvas.damageActive = true;
     // The unshifted mask would reach the damage; shifted left and up it does not.
@@ -297,7 +280,7 @@ TEST(DropShadow, OffsetAreaMissingTheDamageDrawsNothing) {
 }
 
 TEST(DropShadow, LeavesTheFillStyleAsItWas) {
-    Frame frame(40, 40, 1, 0xffffffffu);
+    PixelFrame frame(40, 40, 1, 0xffffffffu);
     frame.ctx.setFillStyle(raster::Style(0xff123456u));
     frame.canvas.dropShadow(rectPath(5, 5, 10, 10), 0xff000000u, 1, 2, 2);
     EXPECT_TRUE(frame.ctx.fillStyle().solid());

@@ -1,7 +1,7 @@
 #include "draw/Surface.h"
 
 #include "draw/Font.h"
-#include "tests/draw/PixelFrame.h"
+#include "tests/support/PixelFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 
 using kel::Canvas;
 using kel::Path;
+using kel::test::PixelFrame;
 namespace raster = kel::raster;
 namespace houseFont = kel::houseFont;
 using namespace kel::surface;

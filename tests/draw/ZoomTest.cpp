@@ -6,6 +6,8 @@
 #include "base/FilePath.h"
 #include "base/FileReplace.h"
 #include "base/SettingsFile.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +16,15 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <pwd.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace zoom = kel::zoom;
 namespace detail = kel::zoom::detail;
+using kel::test::namesIn;
 
 const std::string kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<PROPERTIES>\r\n";
 
@@ -44,13 +46,6 @@ void put(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-std::vector<std::string> namesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The entries as the settings reader of the base services sees them: an oracle independent of the writer.
 std::map<std::string, std::string> entriesOf(const std::string& text) {
@@ -61,15 +56,11 @@ std::map<std::string, std::string> entriesOf(const std::string& text) {
 
 // A fresh settings folder for one child process; HOME points beside it so nothing of the machine is read.
 struct Folder {
-    fs::path root;
-    fs::path settings;
-    fs::path file;
-    Folder() {
-        char name[] = "/tmp/kel-zoom-XXXXXX";
-        root = mkdtemp(name);
-        settings = root / "settings";
-        file = settings / "plugins.settings";
-    }
+    kel::test::TempFolder temp{"zoom"};
+    fs::path root = temp.path();
+    fs::path settings = root / "settings";
+    fs::path file = settings / "plugins.settings";
+    // A settings folder a test made read-only can be emptied again.
     ~Folder() {
         std::error_code ec;
         fs::permissions(settings, fs::perms::owner_all, ec);
@@ -87,23 +78,11 @@ struct Folder {
 
 // Runs body in a child process; its failures are printed there and fail the test here.
 void isolated(const std::function<void()>& body) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Nothing may leave the child but its exit code: an escaping exception would run the rest of the suite
-        // in it.
-        try {
-            body();
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "exception: " << e.what();
-        }
-        std::fflush(stdout);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    const int code = kel::test::runForked([&] {
+        body();
+        return ::testing::Test::HasFailure() ? 1 : 0;
+    });
+    EXPECT_EQ(code, 0) << "the child's failures are above";
 }
 
 TEST(Zoom, RoundsToQuarters) {
@@ -488,20 +467,16 @@ TEST(Zoom, WriteFailureLeavesTheOldFile) {
         fs::permissions(folder.settings, fs::perms::owner_read | fs::perms::owner_exec |
                                              fs::perms::others_read | fs::perms::others_exec |
                                              fs::perms::group_read | fs::perms::group_exec);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        const int code = kel::test::runForked([] {
             if (geteuid() == 0) {
                 const passwd* nobody = getpwnam("nobody");
                 if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-                    _exit(3);
+                    return 3;
             }
             zoom::setSetting(200, true);
-            _exit(zoom::setting() == 200 ? 0 : 4);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            return zoom::setting() == 200 ? 0 : 4;
+        });
+        EXPECT_EQ(code, 0);
         EXPECT_EQ(slurp(folder.file), old);
         EXPECT_EQ(namesIn(folder.settings), std::vector<std::string>{"plugins.settings"});
     });
@@ -574,18 +549,15 @@ TEST(Zoom, TwoWritersNeverShowAReaderAPartialFile) {
                                "  <VALUE name=\"other\" val=\"" +
                                std::string(300, 'x') + "\"/>\r\n</PROPERTIES>\r\n";
     put(folder.file, before);
-    std::vector<pid_t> writers;
+    std::vector<std::unique_ptr<kel::test::Child>> writers;
     for (int w = 0; w < 2; ++w) {
-        std::fflush(stdout);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        writers.push_back(std::make_unique<kel::test::Child>([&folder, w](std::string&) {
             folder.use(nullptr);
             for (int i = 0; i < kWrites; ++i)
                 zoom::setSetting(zoom::levels()[std::size_t(i + w) % zoom::levels().size()], true);
-            _exit(0);
-        }
-        writers.push_back(pid);
+            return 0;
+        }));
+        ASSERT_TRUE(writers.back()->started());
     }
     std::map<std::string, std::string> expected = entriesOf(before);
     int reads = 0;
@@ -603,11 +575,10 @@ TEST(Zoom, TwoWritersNeverShowAReaderAPartialFile) {
                            detail::snapToLevel(std::atoi(zoomValue.c_str())) == std::atoi(zoomValue.c_str());
         if (!whole && bad++ == 0)
             firstBad = text;
-        for (pid_t& pid : writers) {
-            int status = 0;
-            if (pid > 0 && waitpid(pid, &status, WNOHANG) == pid) {
-                EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-                pid = 0;
+        for (auto& writer : writers) {
+            if (writer && writer->poll()) {
+                EXPECT_EQ(writer->exitCode, 0);
+                writer.reset();
                 --running;
             }
         }

@@ -1,4 +1,5 @@
 #include "platform/mac/OpenUrl.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
@@ -51,15 +52,11 @@ protected:
         fs::permissions(launcher, fs::perms::owner_all);
     }
 
-    // The arguments the stub saw, or "" when it did not run within the time.
-    std::string waitForArgs(std::chrono::milliseconds limit) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            if (fs::exists(dir / "args"))
-                return readFile(dir / "args");
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return {};
+    // The arguments the stub saw, or "" when it did not run within `limit`.
+    std::string waitForArgs(std::chrono::milliseconds limit = kel::test::kPatience) {
+        if (!kel::test::waitUntil([&] { return fs::exists(dir / "args"); }, [] {}, limit))
+            return {};
+        return readFile(dir / "args");
     }
 
     kel::test::TempFolder folder{"openurl"};
@@ -98,7 +95,7 @@ TEST_F(OpenUrlTest, PassesOnlyMailAndSecureWebLinks) {
             continue;
         fs::remove(dir / "args");
         EXPECT_TRUE(kelspende::openUrl(c.url));
-        EXPECT_EQ(waitForArgs(std::chrono::milliseconds(5000)), "1\n" + c.url + "\n");
+        EXPECT_EQ(waitForArgs(), "1\n" + c.url + "\n");
     }
 }
 
@@ -107,7 +104,7 @@ TEST_F(OpenUrlTest, HandsTheLinkOverAsOneArgumentWithoutAShell) {
     const std::string url =
         "https://kelvara.example/a b;touch '" + (dir / "pwned").string() + "' $(id) `id` \"q\"";
     ASSERT_TRUE(kelspende::openUrl(url));
-    EXPECT_EQ(waitForArgs(std::chrono::milliseconds(5000)), "1\n" + url + "\n");
+    EXPECT_EQ(waitForArgs(), "1\n" + url + "\n");
     EXPECT_FALSE(fs::exists(dir / "pwned"));
 }
 
@@ -116,7 +113,7 @@ TEST_F(OpenUrlTest, ASlowLauncherDoesNotBlockAndLeavesNoZombie) {
     const auto start = Clock::now();
     ASSERT_TRUE(kelspende::openUrl("https://kelvara.example/"));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
-    EXPECT_NE(waitForArgs(std::chrono::milliseconds(5000)), "");
+    EXPECT_NE(waitForArgs(), "");
     int status = 0;
     errno = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left, running or dead";
@@ -133,7 +130,7 @@ TEST_F(OpenUrlTest, LauncherOutputStaysOffTheProgramsStreams) {
     ::dup2(file, 1);
     ::dup2(file, 2);
     const bool opened = kelspende::openUrl("https://kelvara.example/");
-    const std::string args = waitForArgs(std::chrono::milliseconds(5000));
+    const std::string args = waitForArgs();
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the stub prints right after its arguments
     ::dup2(savedOut, 1);
     ::dup2(savedErr, 2);
@@ -189,12 +186,9 @@ TEST_F(OpenUrlTest, TheLauncherInheritsNoDescriptor) {
     writeLauncher("/bin/ls /proc/$$/fd > '" + fdsTmp + "'; /bin/mv '" + fdsTmp + "' '" +
                   (dir / "fds").string() + "'");
     ASSERT_TRUE(kelspende::openUrl("https://kelvara.example/"));
-    ASSERT_NE(waitForArgs(std::chrono::milliseconds(5000)), "");
+    ASSERT_NE(waitForArgs(), "");
     std::string fds;
-    for (int i = 0; i < 500 && fds.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        fds = readFile(dir / "fds");
-    }
+    kel::test::waitUntil([&] { return !(fds = readFile(dir / "fds")).empty(); });
     ::close(held);
     std::istringstream in(fds);
     std::string fd;

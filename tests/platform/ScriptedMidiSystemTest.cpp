@@ -320,6 +320,9 @@ TEST_F(ScriptFile, IsTheProcessWideSystemWhenTheVariableNamesAScript) {
             const auto sources = system->sources();
             const bool ok = sources.size() == 2 && system->displayName(sources[1]) == "Keys 61" &&
                             system->isHardware(sources[1]) && host::midiSystem() == system;
+            // The fresh process made a folder of its own and ends without unwinding: it removes it here.
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

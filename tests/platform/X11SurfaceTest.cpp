@@ -2,13 +2,14 @@
 // the clipboard against xclip, close requests from a small X client, size changes seen by the server, drops
 // and held keys put into SDL's queue, and the hand-over to a clipboard manager at exit.
 
-#include "XServer.h"
-
 #include "platform/host/SdlInject.h"
 #include "platform/host/XClipboard.h"
 #include "platform/mac/Mac.h"
 #include "platform/mac/SurfaceImpl.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/Xvfb.h"
+#include "tests/support/Xwd.h"
 
 #include "XClients.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 // libdbus, which SDL talks to for input methods, keeps a buffer after its shutdown: not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
@@ -90,6 +92,11 @@ protected:
                                [&](const auto& e) { return e.kind == Kind::Motion && e.x == x && e.y == y; });
         }));
     }
+    // What the server shows in the window, read back with xwd.
+    std::optional<kel::test::XwdPicture> picture() {
+        const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
+        return dump ? kel::test::readXwd(*dump) : std::nullopt;
+    }
     std::string xclipOut() {
         return run({"xclip", "-o", "-selection", "clipboard"}, [this] { pump(); }).value_or("<failed>");
     }
@@ -100,34 +107,6 @@ protected:
     std::vector<kel::nw::Event> events;
     std::function<void(const kel::nw::Event&)> onEvent;
 };
-
-// Reads an xwd dump into 0x00RRGGBB pixels.
-bool readXwd(const std::string& dump, int& w, int& h, std::vector<uint32_t>& px) {
-    const auto* b = reinterpret_cast<const unsigned char*>(dump.data());
-    const auto word = [&](size_t i) {
-        return uint32_t(b[4 * i]) << 24 | uint32_t(b[4 * i + 1]) << 16 | uint32_t(b[4 * i + 2]) << 8 |
-               b[4 * i + 3];
-    };
-    if (dump.size() < 100)
-        return false;
-    const uint32_t headerSize = word(0), byteOrder = word(7), bpp = word(11), bytesPerLine = word(12);
-    const uint32_t ncolors = word(19);
-    w = int(word(4));
-    h = int(word(5));
-    const size_t start = headerSize + size_t(ncolors) * 12;
-    if (bpp != 32 || dump.size() < start + size_t(bytesPerLine) * h)
-        return false;
-    px.resize(size_t(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned char* p = b + start + size_t(y) * bytesPerLine + 4 * size_t(x);
-            const uint32_t v = byteOrder == 0
-                                   ? uint32_t(p[0]) | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24
-                                   : uint32_t(p[3]) | p[2] << 8 | p[1] << 16 | uint32_t(p[0]) << 24;
-            px[size_t(y) * w + x] = v & 0xFFFFFF;
-        }
-    return true;
-}
 
 TEST_F(X11SurfaceTest, FrameShownIsReadBackPixelEqual) {
     const int w = 160, h = 120;
@@ -147,15 +126,12 @@ TEST_F(X11SurfaceTest, FrameShownIsReadBackPixelEqual) {
     openWindow(w, h);
     ASSERT_TRUE(shown);
     EXPECT_FALSE(events.front().requested); // the system's own expose of the new window
-    const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
-    ASSERT_TRUE(dump);
-    int dw = 0, dh = 0;
-    std::vector<uint32_t> got;
-    ASSERT_TRUE(readXwd(*dump, dw, dh, got));
-    ASSERT_EQ(dw, w);
-    ASSERT_EQ(dh, h);
-    for (size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(got[i], frame[i] & 0xFFFFFF) << "pixel " << i % w << "," << i / w;
+    const auto got = picture();
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->width, w);
+    ASSERT_EQ(got->height, h);
+    for (size_t i = 0; i < got->rgb.size(); ++i)
+        ASSERT_EQ(got->rgb[i], frame[i] & 0xFFFFFF) << "pixel " << i % w << "," << i / w;
 }
 
 TEST_F(X11SurfaceTest, XdotoolClickKeysAndTypingArriveInOrder) {
@@ -323,14 +299,12 @@ TEST_F(X11SurfaceTest, FixedSizeWindowFollowsTheZoomOnTheServer) {
     };
     surface->invalidate();
     surface->update();
-    const auto dump = run({"xwd", "-silent", "-id", xid()}, [this] { pump(); });
-    int dw = 0, dh = 0;
-    std::vector<uint32_t> got;
-    ASSERT_TRUE(dump && readXwd(*dump, dw, dh, got));
-    ASSERT_EQ(dw, bw);
-    ASSERT_EQ(dh, bh);
-    EXPECT_EQ(got.back(), 0xA0B0C0u);
-    EXPECT_EQ(got[size_t(bw) * 400 + 900], 0x204060u);
+    const auto got = picture();
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->width, bw);
+    ASSERT_EQ(got->height, bh);
+    EXPECT_EQ(got->rgb.back(), 0xA0B0C0u);
+    EXPECT_EQ(got->at(900, 400), 0x204060u);
     onEvent = nullptr;
     surface->setSize(900, 660);
     surface->setLimits(900, 660, 900, 660, 0, 0);

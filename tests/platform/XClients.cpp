@@ -3,7 +3,7 @@
 
 #include "XClients.h"
 
-#include "XServer.h"
+#include "tests/support/ChildProcess.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

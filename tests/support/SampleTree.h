@@ -1,9 +1,10 @@
 #pragma once
 // A window-sized widget tree like the wizard's: a framed group holding 48 text tiles in a grid, an animated
 // meter that repaints itself from its tick, and a badge drawn later over the meter. Shared by the
-// static-layer oracle and the painting benchmark.
+// static-layer oracle and the painting benchmark, with the frame they paint it into.
 
 #include "draw/Font.h"
+#include "tests/support/PixelFrame.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
 
@@ -120,21 +121,15 @@ inline Tree build() {
     return t;
 }
 
-// A frame buffer of the base size times `scale`, its context mapping base units to pixels.
-struct FrameBuffer {
-    raster::Image image;
-    raster::Context ctx;
-    explicit FrameBuffer(float scale) {
-        image.create(int(std::lround(900 * scale)), int(std::lround(660 * scale)), raster::Format::PRGB32);
-        ctx.begin(image);
-        ctx.setTransform(raster::Matrix::scaling(scale, scale));
-        this->scale = scale;
-    }
-    float scale;
-    void paint(Root& root) {
-        Canvas canvas(&ctx, scale);
-        root.paint(canvas);
-    }
-};
+// A frame of the base size times `scale`, its context mapping base units to pixels.
+inline test::PixelFrame frameAt(float scale) {
+    return test::PixelFrame(int(std::lround(900 * scale)), int(std::lround(660 * scale)), scale);
+}
+
+// Paints the root's damage into the frame, each time with a fresh canvas as a window's repaint does.
+inline void paint(test::PixelFrame& frame, Root& root) {
+    Canvas canvas(&frame.ctx, frame.scale);
+    root.paint(canvas);
+}
 
 } // namespace kel::sample

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kel::test {
 
@@ -28,5 +29,8 @@ private:
 bool writeFile(const std::filesystem::path& file, std::string_view bytes);
 // The file's bytes; empty when it cannot be read.
 std::string readFile(const std::filesystem::path& file);
+// The names in a folder, sorted; a folder that cannot be read gives one name that says why, so that no
+// expectation of its names holds by accident.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 } // namespace kel::test

@@ -7,10 +7,13 @@
 
 #include "ui/DialogWindow.h"
 
-#include "draw/Raster.h"
 #include "draw/Zoom.h"
 #include "platform/host/Host.h"
-#include "tests/platform/XServer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/Xvfb.h"
+#include "tests/support/Xwd.h"
 #include "ui/Button.h"
 #include "ui/Group.h"
 #include "ui/Root.h"
@@ -22,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,50 +38,13 @@ namespace {
 
 using namespace kel;
 using kel::test::run;
+using kel::test::ScopedEnv;
 using kel::test::waitUntil;
+using kel::test::XwdPicture;
 
 constexpr std::uint32_t kParentInk = 0xc03030; // the parent's panel, unlike anything the alert paints
 constexpr const char* kParentTitle = "kel dialog parent";
 constexpr const char* kAlertTitle = "Replace the file";
-
-// The screen as 0xRRGGBB words, read from an xwd dump of the root window (24-bit depth).
-struct Screen {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> rgb;
-    std::uint32_t at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height ? rgb[std::size_t(y) * width + x] : 0xffffffffu;
-    }
-};
-
-bool readXwd(const std::string& dump, Screen& out) {
-    const auto* b = reinterpret_cast<const unsigned char*>(dump.data());
-    auto word = [&](std::size_t i) {
-        return std::uint32_t(b[4 * i]) << 24 | std::uint32_t(b[4 * i + 1]) << 16 |
-               std::uint32_t(b[4 * i + 2]) << 8 | b[4 * i + 3];
-    };
-    if (dump.size() < 100)
-        return false;
-    const std::uint32_t headerSize = word(0), byteOrder = word(7), bpp = word(11), bytesPerLine = word(12);
-    const std::size_t start = headerSize + std::size_t(word(19)) * 12;
-    out.width = int(word(4));
-    out.height = int(word(5));
-    // The root window of a 24-bit server comes as three bytes a pixel, a window as four.
-    const std::uint32_t bytesPerPixel = bpp / 8;
-    if ((bpp != 32 && bpp != 24) || bytesPerLine < bytesPerPixel * std::uint32_t(out.width) ||
-        dump.size() < start + std::size_t(bytesPerLine) * out.height)
-        return false;
-    out.rgb.resize(std::size_t(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            const unsigned char* p =
-                b + start + std::size_t(y) * bytesPerLine + bytesPerPixel * std::size_t(x);
-            const unsigned char* last = p + bytesPerPixel - 1;
-            const std::uint32_t v = byteOrder == 0 ? std::uint32_t(p[0]) | p[1] << 8 | p[2] << 16
-                                                   : std::uint32_t(last[0]) | last[-1] << 8 | last[-2] << 16;
-            out.rgb[std::size_t(y) * out.width + x] = v & 0xffffff;
-        }
-    return true;
-}
 
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;
@@ -88,11 +55,10 @@ protected:
     void SetUp() override {
         server = std::make_unique<kel::test::Xvfb>("1600x1200x24");
         ASSERT_TRUE(server->running());
-        char name[] = "/tmp/kel-dialog-x-XXXXXX";
-        home = mkdtemp(name);
-        setenv("HOME", home.c_str(), 1);
+        ASSERT_FALSE(home.path().empty());
+        env.push_back(std::make_unique<ScopedEnv>("HOME", home.path().c_str()));
         for (const char* v : {"KEL_ZOOM", "XDG_CONFIG_HOME", "KEL_GUI_WORKAREA", "KEL_GUI_MONITORS"})
-            unsetenv(v);
+            env.push_back(std::make_unique<ScopedEnv>(v, nullptr));
         zoom::setSetting(0, false);
         host::install(host::makeSdlHost());
     }
@@ -101,8 +67,6 @@ protected:
         parent.reset();
         host::install(nullptr);
         server.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
     }
 
     // The parent: a red panel with one button at (100, 100), 200 x 40 units, counting its clicks.
@@ -171,27 +135,17 @@ protected:
         std::sscanf(out.c_str() + out.find("Geometry:"), "Geometry: %dx%d", &g.w, &g.h);
         return g;
     }
-    bool screen(Screen& s) {
-        const std::string path = home + "/screen.xwd";
-        return run({"xwd", "-root", "-silent", "-out", path}).has_value() && readScreen(path, s);
-    }
-    static bool readScreen(const std::string& path, Screen& s) {
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr)
-            return false;
-        std::string bytes;
-        char buffer[65536];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.append(buffer, n);
-        std::fclose(f);
-        return readXwd(bytes, s);
+    std::optional<XwdPicture> screen() {
+        const std::string path = (home / "screen.xwd").string();
+        if (!run({"xwd", "-root", "-silent", "-out", path}))
+            return std::nullopt;
+        return kel::test::readXwdFile(path);
     }
     // What the screen shows just inside the alert's top-left corner: the alert's ground when it is on top.
     std::uint32_t insideAlertCorner() {
         const Geometry g = geometry(alertId);
-        Screen s;
-        return screen(s) ? s.at(g.x + 4, g.y + 4) : 0xffffffffu;
+        const auto s = screen();
+        return s ? s->at(g.x + 4, g.y + 4) : 0xffffffffu;
     }
     void clickAt(int x, int y) {
         tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"});
@@ -204,23 +158,15 @@ protected:
     // Keeps what the screen shows as a PNG when KEL_DIALOG_TEST_SHOTS names a folder.
     void keepScreen(const std::string& name) {
         const char* folder = std::getenv("KEL_DIALOG_TEST_SHOTS");
-        Screen s;
-        if (folder == nullptr || !screen(s))
+        if (folder == nullptr)
             return;
-        raster::Image image;
-        if (!image.create(s.width, s.height, raster::Format::PRGB32))
-            return;
-        {
-            raster::Image::Pixels px = image.pixels();
-            for (int y = 0; y < s.height; ++y)
-                for (int x = 0; x < s.width; ++x)
-                    reinterpret_cast<std::uint32_t*>(px.data + y * px.stride)[x] = 0xff000000u | s.at(x, y);
-        }
-        image.writePng(std::string(folder) + "/" + name);
+        if (const auto s = screen())
+            kel::test::writePng(*s, std::filesystem::path(folder) / name);
     }
 
     std::unique_ptr<kel::test::Xvfb> server;
-    std::string home;
+    kel::test::TempFolder home{"dialog-x"};
+    std::vector<std::unique_ptr<ScopedEnv>> env;
     Root* parentView = nullptr;
     std::unique_ptr<Window> parent;
     std::shared_ptr<DialogWindow> dialog;

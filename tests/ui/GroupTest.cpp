@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kWhite = 0xffffffffu;
 
 // Paints a 200 x 100 group at (0, 0) over white.
-void paintGroup(Frame& f, Group& g, const Theme& theme) {
+void paintGroup(PixelFrame& f, Group& g, const Theme& theme) {
     f.ctx.setFillStyle(raster::Style(kWhite));
     f.ctx.fillAll();
     g.bounds = Rect{0, 0, 200, 100};
@@ -28,7 +28,7 @@ TEST(Group, UnframedDrawsNothingEvenWithATitle) {
     Group g;
     g.title = Text("Device");
     g.framed = false;
-    Frame f(200, 100, 1);
+    PixelFrame f(200, 100);
     paintGroup(f, g, theme);
     for (int y = 0; y < 100; y += 3)
         for (int x = 0; x < 200; x += 3)
@@ -38,7 +38,7 @@ TEST(Group, UnframedDrawsNothingEvenWithATitle) {
 TEST(Group, FramedWithoutTitleDrawsThePanelAlone) {
     Theme theme;
     Group g;
-    Frame f(200, 100, 1);
+    PixelFrame f(200, 100);
     paintGroup(f, g, theme);
     EXPECT_EQ(f.at(100, 50), theme.panel);
     EXPECT_EQ(f.at(100, 21), theme.panel) << "no rule without a title";
@@ -52,7 +52,7 @@ TEST(Group, TitleAndRuleOnAFramedGroup) {
     theme.boldFont = houseFont::bold();
     Group g;
     g.title = Text("Device");
-    Frame f(200, 100, 1);
+    PixelFrame f(200, 100);
     paintGroup(f, g, theme);
     // The rule from x 10 to 190 straddles rows 21 and 22.
     EXPECT_NE(f.at(100, 21), theme.panel);

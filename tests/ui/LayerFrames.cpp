@@ -143,16 +143,14 @@ int main(int argc, char** argv) {
     if (mode != "emit" && mode != "compare")
         return 2;
     sample::Tree t = sample::build();
-    sample::FrameBuffer fb(scale);
-    if (fb.image.empty())
-        return 1;
+    test::PixelFrame fb = sample::frameAt(scale);
     double now = 1000;
     std::vector<std::uint8_t> mine, other;
     for (int i = 0; i < kFrames; ++i) {
         change(t, i);
         now += 16.7;
         t.root->tick(now);
-        fb.paint(*t.root);
+        sample::paint(fb, *t.root);
         const bool layer = t.root->staticLayer().usable && !t.root->staticLayer().image.empty();
         frameBytes(fb.image, mine);
         if (mode == "emit") {

@@ -392,7 +392,7 @@ TEST(PopupRoot, PaintsItsPanelsAndHighlightAtThePopupRect) {
     Popup& p = *root->popup();
     p.onKey(key(Key::Down));
     p.openSub(0, 1);
-    Frame frame(900, 660, 1);
+    PixelFrame frame(900, 660);
     root->paint(frame.canvas);
     frame.ctx.end();
     const Theme& t = root->theme();

@@ -361,7 +361,7 @@ TEST_F(Dirt, RectanglesBeyondFloatRangeStayFiniteAndAreRepainted) {
     EXPECT_TRUE(detail::isFinite(root->staticLayer().pending));
     EXPECT_TRUE(detail::contains(root->staticLayer().pending, Rect{0, 0, 900, 660}));
     wide.visible = false; // its own drawing is the renderer's business; the pieces are ours
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     root->paint(f.canvas); // pixel boxes of such pieces must not overflow
     EXPECT_EQ(f.at(450, 105), c.colour);
 }

@@ -48,7 +48,7 @@ struct Scene {
 TEST(RootPaint, NothingDirtyOnlyResetsTheDamage) {
     Scene s;
     Probe& w = s.add("w", {10, 10, 10, 10});
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     EXPECT_EQ(w.paints, 1);
     Rect damage;
@@ -68,7 +68,7 @@ TEST(RootPaint, FirstPaintRepaintsEverythingDirectly) {
     Probe& w = s.add("w", {10, 10, 10, 10});
     w.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 10, 10}); };
     s.root->tick(0); // animated before the first frame
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     EXPECT_TRUE(s.root->staticLayer().image.empty()) << "the whole-area frame does not use the layer";
     EXPECT_FALSE(s.root->needsRepaint());
@@ -80,7 +80,7 @@ TEST(RootPaint, PiecesAreReportedInViewPixels) {
     Scene s;
     Probe& w = s.add("w", {10, 10, 10, 10});
     s.root->setSize(1800, 1320); // ui scale 2
-    Frame f(1800, 1320, 1);
+    PixelFrame f(1800, 1320);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.canvas.scale, 1.0f) << "the ui scale does not stay in the canvas";
     EXPECT_EQ(f.at(30, 30), kRed);
@@ -105,7 +105,7 @@ TEST(RootPaint, OpacityFadesPaintAtLeastEightyPercent) {
         Probe& w = s.add("w", {10, 10, 10, 10});
         w.opacity = c.opacity;
         w.opacityFactor = c.factor;
-        Frame f(900, 660, 1);
+        PixelFrame f(900, 660);
         s.root->paint(f.canvas);
         const std::uint32_t g = s.root->theme().ground;
         auto mix = [&](int shift) {
@@ -145,7 +145,7 @@ TEST(RootPaint, GripAppearsOnlyWhenTheScaleCanChange) {
     for (bool resizable : {false, true}) {
         SCOPED_TRACE(resizable);
         Scene s(resizable ? 0.5f : 1, resizable ? 2 : 1);
-        Frame f(900, 660, 1);
+        PixelFrame f(900, 660);
         s.root->paint(f.canvas);
         const std::uint32_t g = s.root->theme().ground;
         EXPECT_EQ(f.at(896, 656) != g, resizable);
@@ -166,7 +166,7 @@ TEST(RootPaint, FocusRingIsStrokedAroundTheFocusWidget) {
     Scene s;
     Probe& w = s.add("w", {100, 100, 50, 30});
     s.root->setFocus(&w);
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     // Gap 2, width 2: the ring's centre line runs at x 98, covering columns 97 and 98.
     EXPECT_EQ(f.at(97, 115), s.root->theme().focusRing);
@@ -182,7 +182,7 @@ TEST(RootPaint, FocusRingIsStrokedAroundTheFocusWidget) {
 TEST(RootPaint, TooltipBoxStaysInsideTheBaseArea) {
     Scene s;
     RootProbe::showTooltip(*s.root, "", Point{890, 650}, 1);
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     // Without a font the box is 16 wide: x = 900 - 16, y = 660 - 23.
     EXPECT_EQ(f.at(892, 648), s.root->theme().panel);
@@ -203,7 +203,7 @@ TEST(RootPaint, TooltipBoxStaysInsideTheBaseArea) {
 TEST(RootPaint, DropHighlightFillsAndStrokesTheTarget) {
     Scene s;
     RootProbe::highlightDrop(*s.root, Rect{100, 100, 100, 50}, 1);
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     const std::uint32_t g = s.root->theme().ground;
     EXPECT_NE(f.at(150, 125), g);
@@ -225,7 +225,7 @@ TEST(RootPaint, PopupIsPaintedAtItsRectAboveEverything) {
     s.add("w", {0, 0, 900, 660});
     // Shown below its anchor.
     s.root->showPopup(std::make_unique<Panel>(), Rect{300, 180, 20, 20});
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(310, 210), 0xff00ff00u);
     EXPECT_EQ(f.at(290, 210), kRed);
@@ -257,7 +257,7 @@ namespace {
 // An animated bar at (100, 100), ticked to repaint itself, and a frame that has painted it once.
 struct Animated : Scene {
     Probe* bar;
-    Frame frame{900, 660, 1};
+    PixelFrame frame{900, 660};
     double now = 0;
     Animated() {
         bar = &add("bar", {100, 100, 100, 20}, 0xff3366ffu);
@@ -293,7 +293,7 @@ TEST(RootLayer, AnAnimatedWidgetUnderATranslucentContainerDisablesTheLayer) {
     box.opacity = 0.5f;
     Probe& bar = box.addChild(probe("bar", {10, 10, 100, 20}));
     bar.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 1, 1}); };
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     for (double t : {0.0, 16.0, 32.0}) {
         s.root->tick(t);
         s.root->paint(f.canvas);
@@ -350,7 +350,7 @@ TEST(RootLayer, AWidgetThatStopsBeingPromotedIsPutBackIntoTheImage) {
 TEST(RootPaint, DebugRectsListThePiecesOfEachPaint) {
     Scene s;
     Probe& w = s.add("w", {10, 10, 10, 10});
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     w.repaint(Rect{0, 0, 10, 10});
     setenv("KEL_GUI_DEBUGRECTS", "1", 1);
@@ -365,7 +365,7 @@ TEST(RootPaint, TooltipBoxIsTheTextWidthPlusSixteenAndClampedAtTheRightEdge) {
     Scene s;
     s.root->theme().font = houseFont::regular();
     RootProbe::showTooltip(*s.root, "Send the report by e-mail", Point{890, 650}, 1);
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     const float bw = houseFont::regular()->width(s.root->tooltipText(), 13, 1) + 16;
     const int left = int(std::floor(900 - bw));
@@ -380,7 +380,7 @@ TEST(RootPaint, TooltipBoxIsTheTextWidthPlusSixteenAndClampedAtTheRightEdge) {
 
 TEST(RootPaint, ARootWithoutThemeOrContentPaintsTheDefaultGround) {
     Root root(nullptr, Size{100, 50}, nullptr, 1, 1);
-    Frame f(100, 50, 1);
+    PixelFrame f(100, 50);
     root.paint(f.canvas);
     root.tick(10);
     EXPECT_EQ(f.at(50, 25), Theme().ground);
@@ -394,7 +394,7 @@ TEST(RootPaint, AWidgetRemovedWhilePaintingLeavesTheScreenAtTheNextFrame) {
         if (self.parent() != nullptr && self.parent()->parent() != nullptr)
             s.content->removeChild(&panel);
     };
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.root->paint(f.canvas);
     EXPECT_EQ(f.at(150, 150), kRed) << "painted before it went";
     EXPECT_TRUE(s.root->needsRepaint()) << "the removal's repaint is kept for the next frame";
@@ -429,7 +429,7 @@ TEST(RootLayer, ARootThatRemovesItselfWhilePaintingLeavesTheLaterRootsPainted) {
     Probe& x = box.addChild(probe("x", {10, 10, 100, 20}, 0xff3366ffu));
     x.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, self.bounds.w, self.bounds.h}); };
     Probe& b = s.add("b", {60, 75, 50, 10}, 0xff00aa00u); // later and over x: live with it
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     for (double t : {0.0, 16.0}) {
         s.root->tick(t);
         s.root->paint(f.canvas);
@@ -451,7 +451,7 @@ TEST(RootPaint, AViewWithoutWidthOrHeightReportsFiniteDamage) {
         Scene s;
         Probe& w = s.add("w", {10, 10, 10, 10});
         s.root->setSize(c.w, c.h);
-        Frame f(900, 660, 1);
+        PixelFrame f(900, 660);
         s.root->paint(f.canvas);
         w.repaint(Rect{0, 0, 10, 10});
         s.root->paint(f.canvas);
@@ -476,7 +476,7 @@ TEST(RootPaint, WidgetTimesStopGrowingWithAWidgetThatKeepsMoving) {
             setenv("KEL_GUI_WIDGETTIME", "1", 1);
             Scene s;
             Probe& w = s.add("w", {0, 0, 4, 4});
-            Frame f(900, 660, 1);
+            PixelFrame f(900, 660);
             for (int i = 0; i < 5000; ++i) {
                 w.setBounds(Rect{float(i % 880), float(i / 880) * 5, 4, 4});
                 s.root->paint(f.canvas);

@@ -160,7 +160,7 @@ TEST(Root, AWidgetMayRemoveItsOwnParentWhilePainting) {
         if (self.parent() != nullptr)
             f.content->removeChild(f.panel);
     };
-    Frame frame(900, 660, 1);
+    PixelFrame frame(900, 660);
     f.root->paint(frame.canvas);
     EXPECT_EQ(f.destroyed, 3);
     EXPECT_EQ(f.content->children().size(), 1u);

@@ -183,7 +183,7 @@ TEST(RootTooltip, AMovingTooltipLeavesNothingBehind) {
     MotionPreference reduced(surface::Motion::Reduced);
     Hover h;
     h.a->bounds.w = 400; // room to move the pointer a long way within one widget
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     h.d.move(120, 120);
     h.d.wait(520);
     h.d.root->paint(f.canvas);
@@ -211,7 +211,7 @@ struct Drops : Hover {
     bool drag(FileDragPhase phase, float x, float y) { return d.root->fileDrag(phase, {"/tmp/x.syx"}, x, y); }
 };
 
-bool highlightedAt(const Frame& f, int x, int y) {
+bool highlightedAt(const PixelFrame& f, int x, int y) {
     return f.at(x, y) != kContent;
 }
 
@@ -220,7 +220,7 @@ bool highlightedAt(const Frame& f, int x, int y) {
 TEST(RootDrop, TheHighlightFollowsTheTargetAndLeavesNoTrace) {
     MotionPreference reduced(surface::Motion::Reduced);
     Drops s;
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     s.d.root->paint(f.canvas);
     EXPECT_TRUE(s.drag(FileDragPhase::Enter, 120, 120));
     s.d.wait(20);
@@ -319,7 +319,7 @@ TEST(RootTick, AnimationRepaintsAreAppliedOncePerFlush) {
     Probe& bar = top->addChild(probe("bar", {100, 100, 200, 10}));
     bar.onTick = [](Probe& self, double) { self.repaint(Rect{0, 0, 200, 10}); };
     Driver d(std::move(top));
-    Frame f(900, 660, 1);
+    PixelFrame f(900, 660);
     d.root->paint(f.canvas);
     const int before = bar.paints;
     // Ticks 4 ms apart over 48 ms: a flush is due once 12.5 ms have passed, at 0, 16, 32 and 48.

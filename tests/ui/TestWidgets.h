@@ -1,9 +1,10 @@
 #pragma once
-// Small widgets and a frame buffer for the toolkit tests.
+// Small widgets for the toolkit tests, and the frame buffer they are painted into.
 
 #include "RootProbe.h"
 #include "draw/Canvas.h"
 #include "draw/Raster.h"
+#include "tests/support/PixelFrame.h"
 #include "ui/Root.h"
 #include "ui/Widget.h"
 
@@ -95,21 +96,6 @@ inline std::unique_ptr<Root> makeRoot(std::unique_ptr<Widget> content, Size base
                                       float minScale = 1, float maxScale = 1) {
     return std::make_unique<Root>(std::move(content), base, std::make_unique<Theme>(), minScale, maxScale);
 }
-
-// A frame buffer whose context maps logical units to pixels, as a window's repaint sets it up.
-struct Frame {
-    raster::Image image;
-    raster::Context ctx;
-    Canvas canvas;
-    Frame(int w, int h, float scale) {
-        EXPECT_TRUE(image.create(int(w * scale), int(h * scale), raster::Format::PRGB32));
-        ctx.begin(image);
-        ctx.setTransform(raster::Matrix::scaling(scale, scale));
-        canvas.context = &ctx;
-        canvas.scale = scale;
-    }
-    std::uint32_t at(int x, int y) const { return image.pixelAt(x, y); }
-};
 
 // Empties the Root's dirty list and the static layer's pending change, as a paint would.
 inline void settle(Root& r) {
