@@ -22,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+
+// Long enough for a command that answers at once to answer on a machine whose every core is busy.
+constexpr int kLimitMs = 60000;
 using kel::child::firstLine;
 using kel::test::readFile;
 
@@ -46,16 +49,16 @@ TEST(ChildProcess, FirstLineReadsOnlyTheFirstLineWithinItsLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        EXPECT_EQ(firstLine({"/bin/sh", "-c", c.script}, 2000), c.want);
+        EXPECT_EQ(firstLine({"/bin/sh", "-c", c.script}, kLimitMs), c.want);
     }
 }
 
 TEST(ChildProcess, RunsOnlyAnAbsoluteProgramThatExists) {
-    EXPECT_EQ(firstLine({"/bin/echo", "false"}, 2000), "false");
-    EXPECT_EQ(firstLine({"echo", "false"}, 2000), "") << "never looked up in PATH";
-    EXPECT_EQ(firstLine({"/nonexistent/gsettings"}, 2000), "");
-    EXPECT_EQ(firstLine({}, 2000), "");
-    EXPECT_EQ(firstLine({""}, 2000), "");
+    EXPECT_EQ(firstLine({"/bin/echo", "false"}, kLimitMs), "false");
+    EXPECT_EQ(firstLine({"echo", "false"}, kLimitMs), "") << "never looked up in PATH";
+    EXPECT_EQ(firstLine({"/nonexistent/gsettings"}, kLimitMs), "");
+    EXPECT_EQ(firstLine({}, kLimitMs), "");
+    EXPECT_EQ(firstLine({""}, kLimitMs), "");
     EXPECT_FALSE(kel::child::startDetached({"sh", "-c", "true"}));
     EXPECT_FALSE(kel::child::startDetached({"/nonexistent/xdg-open", "https://kelvara.example/"}));
     EXPECT_FALSE(kel::child::startDetached({}));
@@ -63,8 +66,8 @@ TEST(ChildProcess, RunsOnlyAnAbsoluteProgramThatExists) {
 
 TEST(ChildProcess, HandsOverEveryArgumentAsItIsWithoutAShell) {
     const std::string tricky = "a b;echo pwned $(id) `id` \"q\" 'r' $HOME *";
-    EXPECT_EQ(firstLine({"/bin/echo", tricky}, 2000), tricky);
-    EXPECT_EQ(firstLine({"/bin/sh", "-c", "echo $#", "zero", "", "two", ""}, 2000), "3");
+    EXPECT_EQ(firstLine({"/bin/echo", tricky}, kLimitMs), tricky);
+    EXPECT_EQ(firstLine({"/bin/sh", "-c", "echo $#", "zero", "", "two", ""}, kLimitMs), "3");
 }
 
 TEST(ChildProcess, InheritsNoDescriptorsNoInputAndDefaultSignals) {
@@ -84,7 +87,7 @@ TEST(ChildProcess, InheritsNoDescriptorsNoInputAndDefaultSignals) {
                    "mask() { sed -n \"s/^$1:[[:space:]]*//p\" /proc/$$/status; }; "
                    "[ $((0x$(mask SigIgn) & 0x1000)) -ne 0 ] && a=\"$a ignored\"; "
                    "[ $((0x$(mask SigBlk) & 0x4000)) -ne 0 ] && a=\"$a blocked\"; echo $a"},
-                  2000);
+                  kLimitMs);
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::signal(SIGPIPE, oldPipe);
     ::close(50);
@@ -102,7 +105,7 @@ TEST(ChildProcess, FirstLineWorksWhenTheCallersStandardStreamsAreClosed) {
     ASSERT_GE(savedOut, 0);
     ::close(0);
     ::close(1);
-    const std::string line = firstLine({"/bin/echo", "answer"}, 5000);
+    const std::string line = firstLine({"/bin/echo", "answer"}, kLimitMs);
     ::dup2(savedIn, 0);
     ::dup2(savedOut, 1);
     ::close(savedIn);
@@ -113,17 +116,16 @@ TEST(ChildProcess, FirstLineWorksWhenTheCallersStandardStreamsAreClosed) {
 TEST(ChildProcess, KillsACommandThatOutlivesItsLimitWithAllItStarted) {
     const kel::test::TempFolder folder("child");
     ASSERT_FALSE(folder.path().empty());
-    const std::string pidFile = (folder / "pid").string();
+    const std::string pidFile = (folder / "pid").string(), late = (folder / "late").string();
     // The limit leaves a loaded machine ample time to start the shell and write the file (whole, by a
-    // rename).
-    constexpr int kLimitMs = 2000;
-    const auto start = Clock::now();
+    // rename); "late" appears only if the shell lives through its 30 s.
+    constexpr int kKillLimitMs = 2000;
     EXPECT_EQ(firstLine({"/bin/sh", "-c",
                          "sleep 30 & echo $! > '" + pidFile + ".tmp'; mv '" + pidFile + ".tmp' '" + pidFile +
-                             "'; sleep 30"},
-                        kLimitMs),
+                             "'; sleep 30; echo > '" + late + "'"},
+                        kKillLimitMs),
               "");
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kLimitMs + 10000)) << "not the shell's 30 s";
+    EXPECT_FALSE(fs::exists(late)) << "the shell ran its course";
     const pid_t background = std::atoi(readFile(pidFile).c_str());
     ASSERT_GT(background, 0);
     // The background sleep was in the command's group: killed, and reaped by init once its shell is gone.
@@ -139,10 +141,11 @@ TEST(ChildProcess, StopEndsTheWaitAtOnce) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         stop = true;
     });
+    // Only the stop can end this wait within a minute, however busy the machine is: the limit is two.
     const auto start = Clock::now();
-    EXPECT_EQ(firstLine({"/bin/sleep", "30"}, 10000, &stop), "");
+    EXPECT_EQ(firstLine({"/bin/sleep", "600"}, 120000, &stop), "");
     stopper.join();
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_LT(Clock::now() - start, kel::test::kPatience);
 }
 
 TEST(ChildProcess, ADetachedProgramRunsOnAfterTheCallAndIsNotOurChild) {

@@ -111,7 +111,8 @@ TEST_F(DataMove, MovesAFreshNestedTreeAndRemovesTheOldFolder) {
     EXPECT_EQ(r.folder, to_);
     EXPECT_TRUE(r.stayed.empty());
     Tree after = tree(to_);
-    const std::string marker = after[".kel-migrated"];
+    // Read whole: a long temporary folder path would make the tree summarise it.
+    const std::string marker = get(to_ / ".kel-migrated");
     after.erase(".kel-migrated");
     EXPECT_EQ(after, before);
     EXPECT_TRUE(std::regex_match(marker, std::regex("moved from " + from_.string() +

@@ -268,13 +268,13 @@ class Wizard:
 
 
 def oracle(moves):
-    folder = tempfile.mkdtemp(prefix="kel-oracle-")
-    with open(os.path.join(folder, "moves"), "w") as f:
-        f.write("\n".join(moves) + "\n")
-    text, data = os.path.join(folder, "r.txt"), os.path.join(folder, "r.json")
-    subprocess.run([ORACLE, os.path.join(folder, "moves"), text, data], check=True)
-    with open(text, "rb") as t, open(data, "rb") as j:
-        return t.read(), j.read()
+    with tempfile.TemporaryDirectory(prefix="kel-oracle-") as folder:
+        with open(os.path.join(folder, "moves"), "w") as f:
+            f.write("\n".join(moves) + "\n")
+        text, data = os.path.join(folder, "r.txt"), os.path.join(folder, "r.json")
+        subprocess.run([ORACLE, os.path.join(folder, "moves"), text, data], check=True)
+        with open(text, "rb") as t, open(data, "rb") as j:
+            return t.read(), j.read()
 
 
 def check(condition, message):
@@ -552,11 +552,10 @@ def unknown_argument_case():
 
 def no_display_case():
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env["HOME"] = tempfile.mkdtemp(prefix="kel-e2e-")
-    # A MIDI script that is a folder: said once, before the window is even tried.
-    env["KEL_MIDI_SCRIPT"] = env["HOME"]
-    done = run([PROGRAM], env=env, timeout=DEADLINE)
-    shutil.rmtree(env["HOME"], ignore_errors=True)
+    with tempfile.TemporaryDirectory(prefix="kel-e2e-") as home:
+        # A MIDI script that is a folder: said once, before the window is even tried.
+        env.update(HOME=home, KEL_MIDI_SCRIPT=home)
+        done = run([PROGRAM], env=env, timeout=DEADLINE)
     check(done.returncode == 1, "exit code %d" % done.returncode)
     check("kel-controller-spende: no display\n" in done.stderr, "message %r" % done.stderr)
     script = "kel-controller-spende: MIDI script %s cannot be used: it is a folder\n" % env["HOME"]
@@ -564,20 +563,21 @@ def no_display_case():
 
 
 def run_ms_case():
-    env = dict(os.environ, HOME=tempfile.mkdtemp(prefix="kel-e2e-"))
-    start = time.monotonic()
-    done = run([PROGRAM, "--run-ms", "500"], env=env, timeout=DEADLINE)
-    elapsed = time.monotonic() - start
+    with tempfile.TemporaryDirectory(prefix="kel-e2e-") as home:
+        start = time.monotonic()
+        done = run([PROGRAM, "--run-ms", "500"], env=dict(os.environ, HOME=home), timeout=DEADLINE)
+        elapsed = time.monotonic() - start
     check(done.returncode == 0, "exit code %d: %s" % (done.returncode, done.stderr))
     check(0.5 <= elapsed, "ran %.2f s" % elapsed)
 
 
 def midi_unavailable_case():
     env = {k: v for k, v in os.environ.items() if k != "KEL_MIDI_SCRIPT"}
-    env["HOME"] = tempfile.mkdtemp(prefix="kel-e2e-")
     if os.path.exists("/dev/snd/seq"):
         return
-    done = run([PROGRAM, "--run-ms", "200"], env=env, timeout=DEADLINE)
+    with tempfile.TemporaryDirectory(prefix="kel-e2e-") as home:
+        env["HOME"] = home
+        done = run([PROGRAM, "--run-ms", "200"], env=env, timeout=DEADLINE)
     check(done.returncode == 0, "exit code %d" % done.returncode)
     check(done.stderr.count("kel-controller-spende: MIDI system not available\n") == 1, "stderr %r" % done.stderr)
 

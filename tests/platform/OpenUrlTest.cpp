@@ -14,13 +14,11 @@
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 using kel::test::readFile;
 
@@ -109,19 +107,25 @@ TEST_F(OpenUrlTest, HandsTheLinkOverAsOneArgumentWithoutAShell) {
 }
 
 TEST_F(OpenUrlTest, ASlowLauncherDoesNotBlockAndLeavesNoZombie) {
-    writeLauncher("/bin/sleep 5");
-    const auto start = Clock::now();
+    // The launcher holds on until the test opens the gate (or a minute passes), so a call that waited for it
+    // would come back only after "finished" exists, however busy the machine is.
+    const fs::path gate = dir / "gate", finished = dir / "finished";
+    writeLauncher("n=0; while [ ! -e '" + gate.string() + "' ] && [ $n -lt 6000 ]; do /bin/sleep 0.01; n=$((n+1)); "
+                  "done; echo > '" + finished.string() + "'");
     ASSERT_TRUE(kelspende::openUrl("https://kelvara.example/"));
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    EXPECT_FALSE(fs::exists(finished)) << "the call waited for the launcher";
     EXPECT_NE(waitForArgs(), "");
     int status = 0;
     errno = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "no child of ours is left, running or dead";
     EXPECT_EQ(errno, ECHILD);
+    std::ofstream(gate) << "";
+    EXPECT_TRUE(kel::test::waitUntil([&] { return fs::exists(finished); }));
 }
 
 TEST_F(OpenUrlTest, LauncherOutputStaysOffTheProgramsStreams) {
-    writeLauncher("");
+    const fs::path printed = dir / "printed";
+    writeLauncher("echo > '" + printed.string() + "'");
     const fs::path captured = dir / "captured";
     const int file = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(file, 0);
@@ -131,7 +135,7 @@ TEST_F(OpenUrlTest, LauncherOutputStaysOffTheProgramsStreams) {
     ::dup2(file, 2);
     const bool opened = kelspende::openUrl("https://kelvara.example/");
     const std::string args = waitForArgs();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the stub prints right after its arguments
+    const bool done = kel::test::waitUntil([&] { return fs::exists(printed); });
     ::dup2(savedOut, 1);
     ::dup2(savedErr, 2);
     ::close(savedOut);
@@ -139,6 +143,7 @@ TEST_F(OpenUrlTest, LauncherOutputStaysOffTheProgramsStreams) {
     ::close(file);
     EXPECT_TRUE(opened);
     EXPECT_NE(args, "");
+    EXPECT_TRUE(done) << "the launcher printed its noise";
     EXPECT_EQ(readFile(captured), "");
 }
 
