@@ -7,13 +7,9 @@
 #include "app/SpendeApp.h"
 #include "app/Stepper.h"
 #include "base/Language.h"
-#include "draw/Font.h"
-#include "platform/host/FakeHost.h"
 #include "platform/host/ScriptedMidiSystem.h"
-#include "tests/support/FakeScreen.h"
+#include "tests/app/FakeScreenWindow.h"
 #include "tests/support/TempFolder.h"
-#include "ui/Root.h"
-#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +27,10 @@ constexpr std::uint16_t kKeyK = 40, kReturn = 36, kSpace = 49, kUp = 126;
 // Odd, so that a check box toggled by every repeat would end up the other way than one toggled once.
 constexpr int kRepeats = 11;
 
-class HeldKeys : public ::testing::Test {
+class HeldKeys : public kel::test::FakeScreenWindow {
 protected:
     void SetUp() override {
         kel::language::detail::indexStorage() = kel::language::kEnglish;
-        fake = kel::test::installFakeScreen();
         midi = std::make_shared<host::ScriptedMidiSystem>();
         host::installMidiSystem(midi);
         midi->addSource({"Keys", true, false});
@@ -45,57 +40,25 @@ protected:
         hooks.saveDir = folder.path().string();
         auto owned = std::make_unique<SpendeApp>(std::move(hooks));
         app = owned.get();
-        auto theme = std::make_unique<kel::Theme>();
-        theme->font = kel::houseFont::regular();
-        theme->boldFont = kel::houseFont::bold();
-        window = std::make_unique<kel::Window>(
-            std::make_unique<kel::Root>(std::move(owned), kel::Size{900, 660}, std::move(theme), 1, 1));
-        window->setHiDpi(1);
-        ASSERT_TRUE(window->openStandalone(kel::Text("held keys")));
-        window->show();
-        window->pump();
-        id = fake->lastWindowId();
+        ASSERT_NO_FATAL_FAILURE(open(std::move(owned), "held keys"));
     }
     void TearDown() override {
-        window.reset();
-        host::install(nullptr);
+        FakeScreenWindow::TearDown();
         host::installMidiSystem(nullptr);
-        kel::zoom::setSetting(0, false);
     }
 
-    void click(double x, double y) {
-        for (const InputType type : {InputType::MouseDown, InputType::MouseUp}) {
-            host::InputEvent e;
-            e.type = type;
-            e.window = id;
-            e.x = x;
-            e.y = y;
-            fake->push(e);
-        }
-        window->pump();
-    }
     // One keystroke held down: the key, kRepeats repeats of it (each with the text it types), the release.
     void hold(std::uint16_t code, const std::string& chars, const std::string& text = {}) {
         for (int i = 0; i <= kRepeats + 1; ++i) {
-            host::InputEvent e;
-            e.type = i <= kRepeats ? InputType::KeyDown : InputType::KeyUp;
-            e.window = id;
-            e.keyCode = code;
-            e.charactersIgnoringModifiers = chars;
-            e.repeat = i > 0 && i <= kRepeats;
-            if (e.type == InputType::KeyDown && !text.empty())
-                e.textOps.push_back(host::TextOp{false, text, -1, 0});
-            fake->push(e);
+            pushKey(i <= kRepeats ? InputType::KeyDown : InputType::KeyUp, code, chars, 0, text,
+                    i > 0 && i <= kRepeats);
             window->pump(); // the repeats come one by one, a few turns of the loop apart
         }
     }
 
     kel::test::TempFolder folder{"held-keys"};
-    std::shared_ptr<host::FakeHost> fake;
     std::shared_ptr<host::ScriptedMidiSystem> midi;
-    std::unique_ptr<kel::Window> window;
     SpendeApp* app = nullptr;
-    std::uint32_t id = 0;
 };
 
 TEST_F(HeldKeys, SpaceAndReturnPressOnceArrowsAndTypingRepeat) {

@@ -4,13 +4,8 @@
 
 #include "app/Act.h"
 #include "app/Input.h"
-#include "draw/Font.h"
-#include "draw/Zoom.h"
-#include "platform/host/FakeHost.h"
-#include "tests/support/FakeScreen.h"
+#include "tests/app/FakeScreenWindow.h"
 #include "ui/Group.h"
-#include "ui/Root.h"
-#include "ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -28,66 +23,25 @@ using kelspende::ui::Input;
 // Virtual key codes of the native view.
 constexpr std::uint16_t kKeyA = 0, kKeyB = 11, kKeyC = 8, kSpace = 49, kReturn = 36;
 
-class TypingThroughWindow : public ::testing::Test {
+class TypingThroughWindow : public kel::test::FakeScreenWindow {
 protected:
     void SetUp() override {
-        fake = kel::test::installFakeScreen();
-
         auto content = std::make_unique<kel::Group>();
         content->framed = false;
         field = &content->addChild(std::make_unique<Input>());
         field->bounds = {446, 132, 438, 36};
         button = &content->addChild(std::make_unique<Act>("Next step", [this] { ++clicks; }));
         button->bounds = {684, 536, 200, 40};
-        auto theme = std::make_unique<kel::Theme>();
-        theme->font = kel::houseFont::regular();
-        theme->boldFont = kel::houseFont::bold();
-        window = std::make_unique<kel::Window>(
-            std::make_unique<kel::Root>(std::move(content), kel::Size{900, 660}, std::move(theme), 1, 1));
-        window->setHiDpi(1);
-        ASSERT_TRUE(window->openStandalone(kel::Text("typing")));
-        window->show();
-        window->pump();
-        id = fake->lastWindowId();
-    }
-    void TearDown() override {
-        window.reset();
-        host::install(nullptr);
-        kel::zoom::setSetting(0, false);
+        ASSERT_NO_FATAL_FAILURE(open(std::move(content), "typing"));
     }
 
-    void push(InputType type, double x = 0, double y = 0) {
-        host::InputEvent e;
-        e.type = type;
-        e.window = id;
-        e.x = x;
-        e.y = y;
-        fake->push(e);
-    }
-    void click(double x, double y) {
-        push(InputType::MouseDown, x, y);
-        push(InputType::MouseUp, x, y);
-        window->pump();
-    }
     // One keystroke as the platform reports it: the key, then the text the text system made of it.
     void key(std::uint16_t code, const std::string& chars, std::uint32_t flags, const std::string& text) {
-        for (const InputType type : {InputType::KeyDown, InputType::KeyUp}) {
-            host::InputEvent e;
-            e.type = type;
-            e.window = id;
-            e.keyCode = code;
-            e.charactersIgnoringModifiers = chars;
-            e.modifierFlags = flags;
-            if (type == InputType::KeyDown && !text.empty())
-                e.textOps.push_back(host::TextOp{false, text, -1, 0});
-            fake->push(e);
-        }
+        for (const InputType type : {InputType::KeyDown, InputType::KeyUp})
+            pushKey(type, code, chars, flags, text);
         window->pump();
     }
 
-    std::shared_ptr<host::FakeHost> fake;
-    std::unique_ptr<kel::Window> window;
-    std::uint32_t id = 0;
     Input* field = nullptr;
     Act* button = nullptr;
     int clicks = 0;

@@ -110,8 +110,10 @@ TEST_F(OpenUrlTest, ASlowLauncherDoesNotBlockAndLeavesNoZombie) {
     // The launcher holds on until the test opens the gate (or a minute passes), so a call that waited for it
     // would come back only after "finished" exists, however busy the machine is.
     const fs::path gate = dir / "gate", finished = dir / "finished";
-    writeLauncher("n=0; while [ ! -e '" + gate.string() + "' ] && [ $n -lt 6000 ]; do /bin/sleep 0.01; n=$((n+1)); "
-                  "done; echo > '" + finished.string() + "'");
+    writeLauncher("n=0; while [ ! -e '" + gate.string() +
+                  "' ] && [ $n -lt 6000 ]; do /bin/sleep 0.01; n=$((n+1)); "
+                  "done; echo > '" +
+                  finished.string() + "'");
     ASSERT_TRUE(kelspende::openUrl("https://kelvara.example/"));
     EXPECT_FALSE(fs::exists(finished)) << "the call waited for the launcher";
     EXPECT_NE(waitForArgs(), "");
