@@ -82,6 +82,17 @@ def run(args, **kw):
     return subprocess.run(args, capture_output=True, text=True, **kw)
 
 
+def display_answers():
+    return run(["xdotool", "getdisplaygeometry"]).returncode == 0
+
+
+def display_state():
+    """What the X server says, for a failure that may lie with the server rather than the program."""
+    probe = run(["xdotool", "getdisplaygeometry"])
+    answer = probe.stdout.strip() if probe.returncode == 0 else "no answer: " + probe.stderr.strip()
+    return "DISPLAY=%s, %s" % (os.environ.get("DISPLAY", ""), answer)
+
+
 class Xwd:
     """A window's pixels from an xwd dump (ZPixmap, 24 or 32 bits per pixel)."""
 
@@ -154,7 +165,7 @@ class Wizard:
 
     def find_window(self):
         if self.process.poll() is not None:
-            raise Failure("the program ended early: " + self.process.stderr.read())
+            raise Failure("the program ended early: %s(X server: %s)" % (self.process.stderr.read(), display_state()))
         # The title follows the interface language; the process id does not.
         found = run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]).stdout.split()
         return found[0] if found else None
@@ -725,8 +736,15 @@ CASES = {
     "pictures": pictures_case,
 }
 
+# Cases that run without an X server of their own.
+SERVERLESS = ("unknown-argument", "no-display")
+
 if __name__ == "__main__":
     try:
+        # xvfb-run hands over as soon as it believes the server is up; a program started before the server
+        # answers would fail for a reason that is not its own.
+        if CASE not in SERVERLESS:
+            wait_for("the X server to answer", display_answers)
         CASES[CASE]()
     except Failure as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
