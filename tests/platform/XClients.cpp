@@ -14,6 +14,21 @@
 #include <vector>
 
 namespace kel::test {
+namespace {
+
+// Tells a requestor its conversion is done: in `property`, or refused with None.
+void notifyRequestor(Display* d, const XSelectionRequestEvent& r, Atom property) {
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = r.requestor;
+    reply.xselection.selection = r.selection;
+    reply.xselection.target = r.target;
+    reply.xselection.property = property;
+    reply.xselection.time = r.time;
+    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
+}
+
+} // namespace
 
 bool sendDeleteWindow(uint64_t window) {
     Display* d = XOpenDisplay(nullptr);
@@ -91,14 +106,7 @@ public:
                                 reinterpret_cast<const unsigned char*>(text_.data()), int(text_.size()));
                 property = r.property;
             }
-            XEvent reply{};
-            reply.xselection.type = SelectionNotify;
-            reply.xselection.requestor = r.requestor;
-            reply.xselection.selection = r.selection;
-            reply.xselection.target = r.target;
-            reply.xselection.property = property;
-            reply.xselection.time = r.time;
-            XSendEvent(d_, r.requestor, False, NoEventMask, &reply);
+            notifyRequestor(d_, r, property);
         }
         held_.clear();
         XSync(d_, False);
@@ -190,14 +198,7 @@ private:
                             reinterpret_cast<const unsigned char*>(list), 2);
             property = r.property;
         }
-        XEvent reply{};
-        reply.xselection.type = SelectionNotify;
-        reply.xselection.requestor = r.requestor;
-        reply.xselection.selection = r.selection;
-        reply.xselection.target = r.target;
-        reply.xselection.property = property;
-        reply.xselection.time = r.time;
-        XSendEvent(d_, r.requestor, False, NoEventMask, &reply);
+        notifyRequestor(d_, r, property);
         XFlush(d_);
     }
     bool copyClipboard() {

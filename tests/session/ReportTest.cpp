@@ -159,14 +159,23 @@ TEST(Report, DefaultDateIsTodayInUtc) {
     EXPECT_EQ(date[7], '-');
 }
 
+struct CleanCase {
+    const char* name;
+    std::string input;
+    size_t limit;
+    std::string expected;
+};
+
+template <size_t N>
+void expectCleaned(const CleanCase (&cases)[N]) {
+    for (const CleanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(clean(c.input, c.limit), c.expected);
+    }
+}
+
 TEST(Clean, Table) {
-    struct Case {
-        const char* name;
-        std::string input;
-        size_t limit;
-        std::string expected;
-    };
-    const Case cases[] = {
+    const CleanCase cases[] = {
         {"blank runs and control bytes", "  Test\t\tKeys \n 25  ", 80, "Test Keys 25"},
         {"control bytes and DEL join words",
          "a\x01\x7f\x1f"
@@ -196,20 +205,11 @@ TEST(Clean, Table) {
          "a\xff"
          "b"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(clean(c.input, c.limit), c.expected);
-    }
+    expectCleaned(cases);
 }
 
 TEST(Clean, DropsInvisibleDirectionAndLineControlsAndBlanksC1Controls) {
-    struct Case {
-        const char* name;
-        std::string input;
-        size_t limit;
-        std::string expected;
-    };
-    const Case cases[] = {
+    const CleanCase cases[] = {
         {"left-to-right and right-to-left marks", "a\u200Eb\u200Fc", 80, "abc"},
         {"Arabic letter mark", "a\u061Cb", 80, "ab"},
         {"embeddings and overrides", "\u202A1\u202B2\u202C3\u202D4\u202E5", 80, "12345"},
@@ -229,10 +229,7 @@ TEST(Clean, DropsInvisibleDirectionAndLineControlsAndBlanksC1Controls) {
         {"near neighbours of removed controls stay", "\u200D\u2027\u202F\u2065\u206A", 80,
          "\u200D\u2027\u202F\u2065\u206A"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(clean(c.input, c.limit), c.expected);
-    }
+    expectCleaned(cases);
 }
 
 TEST(Report, TypedFieldsReachBothReportsWithoutInvisibleControls) {
