@@ -7,6 +7,7 @@
 #include "draw/Zoom.h"
 #include "platform/host/FakeHost.h"
 #include "tests/support/FakeScreen.h"
+#include "tests/support/HostInput.h"
 #include "ui/Root.h"
 #include "ui/Window.h"
 
@@ -43,11 +44,8 @@ protected:
 
     void click(double x, double y) {
         for (const host::InputType type : {host::InputType::MouseDown, host::InputType::MouseUp}) {
-            host::InputEvent e;
-            e.type = type;
+            host::InputEvent e = record(type, x, y);
             e.window = id;
-            e.x = x;
-            e.y = y;
             fake->push(e);
         }
         window->pump();
@@ -56,15 +54,9 @@ protected:
     // One key event as the platform reports it, with the text the text system made of it on a key press.
     void pushKey(host::InputType type, std::uint16_t code, const std::string& chars, std::uint32_t flags,
                  const std::string& text, bool repeat = false) {
-        host::InputEvent e;
-        e.type = type;
+        host::InputEvent e = key(type, code, chars, flags, text);
         e.window = id;
-        e.keyCode = code;
-        e.charactersIgnoringModifiers = chars;
-        e.modifierFlags = flags;
         e.repeat = repeat;
-        if (type == host::InputType::KeyDown && !text.empty())
-            e.textOps.push_back(host::TextOp{false, text, -1, 0});
         fake->push(e);
     }
 

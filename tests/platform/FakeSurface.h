@@ -3,6 +3,7 @@
 
 #include "platform/host/FakeHost.h"
 #include "platform/mac/Surface.h"
+#include "tests/support/HostInput.h"
 
 #include <gtest/gtest.h>
 
@@ -72,27 +73,5 @@ protected:
     nw::Surface* surface = nullptr;
     uint32_t id = 0;
 };
-
-inline host::InputEvent record(host::InputType type) {
-    host::InputEvent e;
-    e.type = type;
-    return e;
-}
-
-inline host::InputEvent key(host::InputType type, uint16_t code, const std::string& chars,
-                            uint32_t flags = 0) {
-    host::InputEvent e = record(type);
-    e.keyCode = code;
-    e.charactersIgnoringModifiers = chars;
-    e.modifierFlags = flags;
-    return e;
-}
-
-inline host::InputEvent typed(uint16_t code, const std::string& chars, const std::string& text,
-                              uint32_t flags = 0) {
-    host::InputEvent e = key(host::InputType::KeyDown, code, chars, flags);
-    e.textOps.push_back(host::TextOp{false, text, -1, 0});
-    return e;
-}
 
 } // namespace kel::test

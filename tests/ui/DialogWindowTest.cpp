@@ -8,6 +8,7 @@
 #include "draw/Zoom.h"
 #include "platform/host/FakeHost.h"
 #include "tests/support/FakeScreen.h"
+#include "tests/support/HostInput.h"
 #include "ui/Button.h"
 #include "ui/Group.h"
 #include "ui/Label.h"
@@ -78,11 +79,8 @@ protected:
         return {{Text("Cancel"), 0, false, true}, {Text("Replace"), 1, true, false}};
     }
     void push(std::uint32_t window, InputType type, double x = 0, double y = 0) {
-        host::InputEvent e;
-        e.type = type;
+        host::InputEvent e = test::record(type, x, y);
         e.window = window;
-        e.x = x;
-        e.y = y;
         fake->push(e);
     }
     void click(std::uint32_t window, const Rect& r) {
@@ -95,11 +93,8 @@ protected:
     }
     void keyEvent(std::uint32_t window, InputType type, std::uint16_t code, const std::string& chars,
                   bool repeat = false) {
-        host::InputEvent e;
-        e.type = type;
+        host::InputEvent e = test::key(type, code, chars);
         e.window = window;
-        e.keyCode = code;
-        e.charactersIgnoringModifiers = chars;
         e.repeat = repeat;
         fake->push(e);
     }

@@ -8,6 +8,7 @@
 #include "platform/host/FakeHost.h"
 #include "platform/mac/Mac.h"
 #include "tests/support/FakeScreen.h"
+#include "tests/support/HostInput.h"
 #include "tests/support/SampleTree.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ namespace {
 
 using namespace kel;
 using host::InputType;
+using test::key;
+using test::record;
 
 // A View that records what the window hands it and paints one colour.
 class Probe : public View {
@@ -131,23 +134,6 @@ protected:
         if (e.window == 0)
             e.window = id;
         fake->push(std::move(e));
-    }
-    static host::InputEvent record(InputType type, double x = 0, double y = 0) {
-        host::InputEvent e;
-        e.type = type;
-        e.x = x;
-        e.y = y;
-        return e;
-    }
-    static host::InputEvent key(InputType type, std::uint16_t code, const std::string& chars,
-                                std::uint32_t flags, const std::string& text = {}) {
-        host::InputEvent e = record(type);
-        e.keyCode = code;
-        e.charactersIgnoringModifiers = chars;
-        e.modifierFlags = flags;
-        if (!text.empty())
-            e.textOps.push_back(host::TextOp{false, text, -1, 0});
-        return e;
     }
     host::FakeWindowState& state() { return *fake->window(id); }
 
