@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ using namespace kel;
 using host::InputType;
 using test::key;
 using test::record;
+
+// A native window's frame in screen pixels.
+struct Frame {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Frame&) const = default;
+};
+
+void PrintTo(const Frame& f, std::ostream* os) {
+    *os << f.w << "x" << f.h << " at (" << f.x << ", " << f.y << ")";
+}
+
+Frame frameOf(Window& win) {
+    Frame f;
+    EXPECT_TRUE(mac::windowFrame(win.nativeWindow(), f.x, f.y, f.w, f.h));
+    return f;
+}
 
 // A View that records what the window hands it and paints one colour.
 class Probe : public View {
@@ -211,12 +228,7 @@ TEST_F(WindowTest, FitShrinksAFixedViewByScaleAndCentresIt) {
         EXPECT_EQ(pw, c.pw);
         EXPECT_EQ(ph, c.ph);
         ASSERT_TRUE(win.openStandalone(Text("fit")));
-        int x = 0, y = 0, w = 0, h = 0;
-        ASSERT_TRUE(mac::windowFrame(win.nativeWindow(), x, y, w, h));
-        EXPECT_EQ(x, c.x);
-        EXPECT_EQ(y, c.y);
-        EXPECT_EQ(w, c.pw);
-        EXPECT_EQ(h, c.ph);
+        EXPECT_EQ(frameOf(win), (Frame{c.x, c.y, c.pw, c.ph}));
         EXPECT_FALSE(win.fitToWorkArea()) << "an open window is not fitted again";
     }
 }
@@ -275,9 +287,6 @@ TEST_F(WindowTest, ZoomKeepsAFittedWindowInsideTheWorkArea) {
 // A zoom step grows the window from its top-left corner; a frame that then reaches past the work area goes
 // back inside the shortest way, or to the area's corner when it is larger.
 TEST_F(WindowTest, ZoomStepsMoveTheWindowBackOntoTheScreen) {
-    struct Frame {
-        int x, y, w, h;
-    };
     struct Case {
         const char* name;
         double screenW, screenH;
@@ -308,13 +317,7 @@ TEST_F(WindowTest, ZoomStepsMoveTheWindowBackOntoTheScreen) {
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             SCOPED_TRACE(i + 1);
             zoom::step(+1, 1.0f);
-            const Frame& want = c.frames[i];
-            int x = 0, y = 0, w = 0, h = 0;
-            ASSERT_TRUE(mac::windowFrame(win.nativeWindow(), x, y, w, h));
-            EXPECT_EQ(x, want.x);
-            EXPECT_EQ(y, want.y);
-            EXPECT_EQ(w, want.w);
-            EXPECT_EQ(h, want.h);
+            EXPECT_EQ(frameOf(win), c.frames[i]);
         }
         windows.clear();
     }
@@ -329,22 +332,21 @@ TEST_F(WindowTest, PositionsNearTheEndOfTheIntRangeDoNotWrap) {
     parent.setHiDpi(1.0f);
     parent.fitToWorkArea();
     ASSERT_TRUE(parent.openStandalone(Text("far")));
-    int x = 0, y = 0, w = 0, h = 0;
-    ASSERT_TRUE(mac::windowFrame(parent.nativeWindow(), x, y, w, h));
-    EXPECT_EQ(x, INT_MAX);
-    EXPECT_EQ(y, INT_MAX);
+    Frame frame = frameOf(parent);
+    EXPECT_EQ(frame.x, INT_MAX);
+    EXPECT_EQ(frame.y, INT_MAX);
     zoom::step(+1, 1.0f);
-    ASSERT_TRUE(mac::windowFrame(parent.nativeWindow(), x, y, w, h));
-    EXPECT_EQ(x, INT_MAX);
-    EXPECT_EQ(y, INT_MAX);
-    EXPECT_EQ(w, 1125);
+    frame = frameOf(parent);
+    EXPECT_EQ(frame.x, INT_MAX);
+    EXPECT_EQ(frame.y, INT_MAX);
+    EXPECT_EQ(frame.w, 1125);
 
     Probe* small = nullptr;
     Window& child = make(&small, 200, 100);
     ASSERT_TRUE(child.openChild(parent, Text("child"), kChildDialog));
-    ASSERT_TRUE(mac::windowFrame(child.nativeWindow(), x, y, w, h));
-    EXPECT_EQ(x, INT_MAX);
-    EXPECT_EQ(y, INT_MAX);
+    frame = frameOf(child);
+    EXPECT_EQ(frame.x, INT_MAX);
+    EXPECT_EQ(frame.y, INT_MAX);
     unsetenv("KEL_GUI_WORKAREA");
 }
 
