@@ -1,10 +1,9 @@
 #include "app/Input.h"
 #include "tests/app/RootedWidget.h"
 #include "tests/app/WidgetCanvas.h"
+#include "tests/support/Utf8Oracle.h"
 
 #include <gtest/gtest.h>
-
-#include <iconv.h>
 
 #include <cmath>
 #include <cstdint>
@@ -52,25 +51,6 @@ kel::PointerEvent pointer(PointerAction a, float x, int button = 0, bool shift =
     e.button = button;
     e.shift = shift;
     return e;
-}
-
-// Independent check of UTF-8: glibc's converter refuses overlong forms, surrogates and values past U+10FFFF.
-bool validUtf8(const std::string& s) {
-    iconv_t cd = iconv_open("UTF-32LE", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    std::string copy = s;
-    char* in = copy.data();
-    std::size_t inLeft = copy.size();
-    std::vector<char> out(4 * copy.size() + 8);
-    bool ok = true;
-    while (inLeft > 0 && ok) {
-        char* o = out.data();
-        std::size_t outLeft = out.size();
-        ok = iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1);
-    }
-    iconv_close(cd);
-    return ok;
 }
 
 bool hasControl(const std::string& s) {
@@ -214,7 +194,7 @@ TEST(Input, EditingKeysMoveSelectAndEditByCodePoints) {
         EXPECT_EQ(field.caret, c.expectedCaret);
         EXPECT_EQ(field.anchor, c.expectedAnchor);
         EXPECT_EQ(changes, c.changes);
-        EXPECT_TRUE(validUtf8(field.text));
+        EXPECT_TRUE(kel::test::isValidUtf8(field.text));
     }
 }
 
@@ -465,7 +445,7 @@ TEST(Input, PastedBadTextLeavesValidText) {
         EXPECT_TRUE(field.onKey(shortcut('v')));
         EXPECT_EQ(field.text, "[" + c.kept + "]");
         EXPECT_EQ(field.caret, 1 + c.kept.size());
-        EXPECT_TRUE(validUtf8(field.text));
+        EXPECT_TRUE(kel::test::isValidUtf8(field.text));
         EXPECT_FALSE(hasControl(field.text));
     }
 }
@@ -481,7 +461,7 @@ TEST(Input, DroppedBadTextLeavesValidText) {
         field.textDropped(c.bytes, {300, 10}); // the drop point is not used
         EXPECT_EQ(field.text, "[" + c.kept + "]");
         EXPECT_EQ(changes, 1);
-        EXPECT_TRUE(validUtf8(field.text));
+        EXPECT_TRUE(kel::test::isValidUtf8(field.text));
     }
 }
 
@@ -522,7 +502,7 @@ TEST(Input, RandomBytesPastedInBulkStayValidAndKeepWhatWasValid) {
         Input& field = rooted.widget();
         rooted.clipboard = pasted;
         field.onKey(shortcut('v'));
-        ASSERT_TRUE(validUtf8(field.text)) << "round " << round;
+        ASSERT_TRUE(kel::test::isValidUtf8(field.text)) << "round " << round;
         EXPECT_FALSE(hasControl(field.text));
         EXPECT_EQ(field.caret, field.text.size());
     }
@@ -541,7 +521,7 @@ TEST(Input, AMebibytePasteStaysValid) {
         Input& field = rooted.widget();
         rooted.clipboard = *pasted;
         field.onKey(shortcut('v'));
-        EXPECT_TRUE(validUtf8(field.text));
+        EXPECT_TRUE(kel::test::isValidUtf8(field.text));
         EXPECT_FALSE(hasControl(field.text));
         if (pasted == &valid) {
             EXPECT_EQ(field.text, valid);
