@@ -28,10 +28,6 @@ constexpr size_t kDeviceLimit = 80;
 constexpr size_t kFirmwareLimit = 40;
 constexpr size_t kModeLimit = 40;
 
-bool isBlank(unsigned char b) {
-    return b <= 0x20 || b == 0x7F;
-}
-
 // Characters that are invisible yet turn text around or break its line, so that a report line could read
 // as something other than what it holds.
 bool isInvisibleLayoutControl(char32_t cp) {
@@ -41,30 +37,11 @@ bool isInvisibleLayoutControl(char32_t cp) {
 
 enum class Treat { Copy, Blank, Drop };
 
-// How clean treats one decoded character. A single byte of 0x80 or above is malformed text, copied as it is;
-// a control of several bytes (the C1 controls) is a blank, like a control byte.
-Treat treatment(char32_t cp, std::uint32_t length) {
-    if (length == 1)
-        return isBlank(static_cast<unsigned char>(cp)) ? Treat::Blank : Treat::Copy;
+// How clean treats one character: the C0 controls, space, DEL and the C1 controls are blanks.
+Treat treatment(char32_t cp) {
     if (cp <= 0x20 || (cp >= 0x7F && cp <= 0x9F))
         return Treat::Blank;
     return isInvisibleLayoutControl(cp) ? Treat::Drop : Treat::Copy;
-}
-
-// Drops a last character whose bytes were cut off; an ASCII byte is never removed.
-void repairEnd(std::string& s) {
-    size_t k = 0;
-    while (k < s.size() && kel::detail::isContinuationByte(s[s.size() - 1 - k]))
-        ++k;
-    if (k == s.size()) {
-        s.clear();
-        return;
-    }
-    const auto before = static_cast<unsigned char>(s[s.size() - 1 - k]);
-    const bool lead = before >= 0xC0;
-    if (lead && kel::detail::announcedLength(before) == k + 1)
-        return;
-    s.resize(s.size() - k - (lead ? 1 : 0));
 }
 
 const char* yesNo(bool b) {
@@ -111,23 +88,23 @@ std::string controlObject(const Control& c) {
 } // namespace
 
 std::string clean(std::string s, size_t maxBytes) {
+    // Bytes that belong to no character go first, so that every text built from the result is UTF-8.
+    s = kel::detail::repairUtf8(s, kel::detail::IllFormed::Skip);
     std::string out;
     out.reserve(s.size());
     for (size_t pos = 0; pos < s.size();) {
-        const auto [cp, length] = kel::detail::decodeUtf8(s, pos);
-        const Treat treat = treatment(cp, length);
+        const kel::detail::Decoded d = kel::detail::decode(s, pos, kel::detail::Reading::WellFormed);
+        const Treat treat = treatment(d.cp);
         if (treat == Treat::Copy)
-            out.append(s, pos, length);
+            out.append(s, pos, d.length);
         else if (treat == Treat::Blank && !out.empty() && out.back() != ' ')
             out += ' ';
-        pos += length;
+        pos += d.length;
     }
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     // The cut comes after the trim, so a cut right behind a space keeps it.
-    if (out.size() > maxBytes)
-        out.resize(maxBytes);
-    repairEnd(out);
+    out.resize(kel::detail::cutAtCharacter(out, maxBytes));
     return out;
 }
 

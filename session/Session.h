@@ -84,8 +84,9 @@ private:
     static std::array<Step, kStepCount> initialSteps();
 };
 
-// Collapses blanks and control characters (C0, DEL, C1) into single spaces, drops the invisible direction
-// controls and line separators, trims, and cuts to maxBytes on a character boundary.
+// Drops every byte that is not part of well-formed UTF-8, collapses blanks and control characters (C0, DEL,
+// C1) into single spaces, drops the invisible direction controls and line separators, trims, and cuts to
+// maxBytes on a character boundary: the result is always well-formed UTF-8.
 std::string clean(std::string s, size_t maxBytes);
 // s as a quoted JSON string literal; bytes from 0x7F up are copied unchanged.
 std::string jsonString(const std::string& s);

@@ -1,4 +1,5 @@
 #include "session/Session.h"
+#include "tests/support/Utf8Oracle.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,27 @@ TEST(Report, LimitsAndCleansTypedFields) {
     EXPECT_NE(json.find("\"firmware\": \"v1 2\""), std::string::npos);
 }
 
+// Typed fields may hold bytes that are no UTF-8 at all, anywhere in the text: both reports still read whole.
+TEST(Report, MalformedBytesInTypedFieldsLeaveBothReportsValidUtf8) {
+    Session s = withDate("2025-01-02");
+    s.device = "Kel\xffvara Caf\xc3\xa9 Ke\xe2\x82ys \xc0\xaf"
+               "61";
+    s.firmware = "1.\x80"
+                 "2";
+    s.mode = "Us\xed\xa0\x80"
+             "er";
+    const std::string text = s.text();
+    EXPECT_TRUE(kel::test::isValidUtf8(text)) << text;
+    EXPECT_NE(text.find("Device: Kelvara Caf\xc3\xa9 Keys 61\nFirmware: 1.2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mode: User\n"), std::string::npos) << text;
+    const std::string json = s.json();
+    EXPECT_TRUE(kel::test::isValidUtf8(json)) << json;
+    EXPECT_NE(json.find("  \"device\": \"Kelvara Caf\xc3\xa9 Keys 61\",\n  \"firmware\": \"1.2\",\n"
+                        "  \"mode\": \"User\",\n"),
+              std::string::npos)
+        << json;
+}
+
 TEST(Report, DateHookIsEscapedInJsonAndRawInText) {
     Session s = withDate("a\"b\\c\x01");
     EXPECT_NE(s.text().find("Date: a\"b\\c\x01\n"), std::string::npos);
@@ -166,8 +188,7 @@ struct CleanCase {
     std::string expected;
 };
 
-template <size_t N>
-void expectCleaned(const CleanCase (&cases)[N]) {
+template <size_t N> void expectCleaned(const CleanCase (&cases)[N]) {
     for (const CleanCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(clean(c.input, c.limit), c.expected);
@@ -196,14 +217,21 @@ TEST(Clean, Table) {
         {"stray continuation bytes only", "\x80\x80", 1, ""},
         {"stray continuation bytes at the end go, uncut", "a\x80\x80", 80, "a"},
         {"lone lead byte at the end goes", "ab\xc3", 80, "ab"},
-        {"over-long run of continuations after a lead", "a\xc3\xa9\xa9", 80, "a"},
+        {"stray continuation after a complete character goes", "a\xc3\xa9\xa9", 80, "a\xc3\xa9"},
         {"cut to zero", "abc", 0, ""},
-        {"malformed middle passes through",
+        {"malformed middle byte goes",
          "a\xff"
          "b",
-         80,
-         "a\xff"
-         "b"},
+         80, "ab"},
+        {"broken sequence in the middle goes", "a\xe2\x82 b", 80, "a b"},
+        {"overlong form goes", "a\xc0\xaf\xc0\x80z", 80, "az"},
+        {"surrogate goes", "a\xed\xa0\x80z", 80, "az"},
+        {"value past U+10FFFF goes", "a\xf4\x90\x80\x80z", 80, "az"},
+        {"dropped bytes do not count toward the limit",
+         "\xff\xff\xff"
+         "abc",
+         3, "abc"},
+        {"dropped bytes between blanks leave one blank", "a \x80\x80 b", 80, "a b"},
     };
     expectCleaned(cases);
 }
