@@ -76,19 +76,16 @@ constexpr std::array<uint32_t, 9> kModifierMasks = {
     host::flag::Control, host::flag::Shift,   host::flag::Option, host::flag::Control,
 };
 
-// Lower-cases the code points that have a simple lower-case partner in the common alphabets (Latin, Greek,
-// Cyrillic); a key's characters are a single letter.
+// Lower-cases a key's character (a single letter): Latin letters by the program's one case table, Greek and
+// Cyrillic capitals, which that table leaves alone, by their fixed distance to the small letters.
 uint32_t lowerCase(uint32_t c) {
-    const bool latin = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
     const bool greek = c >= 0x391 && c <= 0x3AB && c != 0x3A2;
     const bool cyrillic = c >= 0x410 && c <= 0x42F;
-    if (latin || greek || cyrillic)
+    if (greek || cyrillic)
         return c + 0x20;
     if (c >= 0x400 && c <= 0x40F)
         return c + 0x50;
-    if (c >= 0x100 && c <= 0x17F && c % 2 == 0 && c != 0x130 && c != 0x138)
-        return c + 1;
-    return c;
+    return kel::detail::toLowerCp(c);
 }
 
 // The first code point of UTF-8 text, its length set by the lead byte alone; a sequence cut short by the end

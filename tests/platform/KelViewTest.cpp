@@ -57,9 +57,23 @@ TEST(KeyTables, KeyOfFallsBackToTheLowerCasedFirstCharacter) {
         const char* chars;
         kel::nw::KeyCode key;
     } cases[] = {
-        {0, "a", 'a'},          {0, "A", 'a'},          {18, "1", '1'}, {14, "\xC3\x89", 0xE9},
-        {8, "\xD0\xA1", 0x441}, {8, "\xCE\xA8", 0x3C8}, {0, "", 0},     {0, "\xE2\x82", 0},
-        {36, "x", Key::Return}, {0xFFFF, "", 0},
+        {0, "a", 'a'},
+        {0, "A", 'a'},
+        {18, "1", '1'},
+        {14, "\xC3\x89", 0xE9},
+        {8, "\xD0\xA1", 0x441},
+        {8, "\xCE\xA8", 0x3C8},
+        {0, "", 0},
+        {0, "\xE2\x82", 0},
+        {36, "x", Key::Return},
+        {0xFFFF, "", 0},
+        // Latin letters beyond Latin-1: lower case stays, upper case is lowered to its own partner.
+        {6, "\xC5\xBE", 0x17E},
+        {6, "\xC5\xBD", 0x17E},
+        {37, "\xC5\x82", 0x142},
+        {37, "\xC5\x81", 0x142},
+        {37, "\xC4\xBA", 0x13A},
+        {37, "\xC4\xB9", 0x13A},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chars);
