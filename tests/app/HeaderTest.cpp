@@ -3,17 +3,16 @@
 #include "draw/KelBrand.h"
 #include "session/Maker.h"
 #include "tests/app/WidgetCanvas.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,18 +37,16 @@ protected:
         header.bounds = {0, 0, 900, 56};
     }
 
-    // The addresses opened so far, waiting up to two seconds for `expected` of them.
+    // The addresses opened so far, once `expected` of them have come or the wait has run out of patience.
     std::vector<std::string> opened(std::size_t expected) const {
         std::vector<std::string> lines;
-        for (int i = 0; i < 200; ++i) {
+        kel::test::waitUntil([&] {
             lines.clear();
             std::ifstream in(log);
             for (std::string line; std::getline(in, line);)
                 lines.push_back(line);
-            if (lines.size() >= expected)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return lines.size() >= expected;
+        });
         return lines;
     }
 
