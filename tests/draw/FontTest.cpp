@@ -3,6 +3,7 @@
 #include "draw/HouseFontData.h"
 #include "tests/support/PixelFrame.h"
 #include "tests/support/ScopedEnv.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace kel;
@@ -95,11 +94,12 @@ struct Oracle {
     }
 };
 
-std::filesystem::path tempFile(const std::string& name, const std::vector<unsigned char>& bytes) {
-    auto path =
-        std::filesystem::temp_directory_path() / ("kel-font-" + std::to_string(::getpid()) + "-" + name);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+// `bytes` written to `name` in `folder`; the file goes with the folder.
+std::filesystem::path tempFile(const kel::test::TempFolder& folder, const std::string& name,
+                               const std::vector<unsigned char>& bytes) {
+    const std::filesystem::path path = folder / name;
+    EXPECT_TRUE(kel::test::writeFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
     return path;
 }
 
@@ -222,22 +222,19 @@ TEST(Font, InvalidSourcesGiveInvalidFontsThatDrawAndMeasureNothing) {
                       "BBX 8 8 0 0\nBITMAP\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nENDCHAR\nENDFONT\n";
     std::vector<unsigned char> bdfBytes(bdf.begin(), bdf.end());
 
-    auto missing = std::filesystem::temp_directory_path() / "kel-font-does-not-exist.ttf";
-    auto empty = tempFile("empty.ttf", {});
-    auto shortFile = tempFile("short.ttf", truncated);
+    const kel::test::TempFolder folder("font");
+    ASSERT_FALSE(folder.path().empty());
     std::vector<std::unique_ptr<Font>> fonts;
-    fonts.push_back(std::make_unique<Font>(missing.string()));
-    fonts.push_back(std::make_unique<Font>(empty.string()));
-    fonts.push_back(std::make_unique<Font>(shortFile.string()));
-    fonts.push_back(std::make_unique<Font>(std::filesystem::temp_directory_path().string()));
+    fonts.push_back(std::make_unique<Font>((folder / "does-not-exist.ttf").string()));
+    fonts.push_back(std::make_unique<Font>(tempFile(folder, "empty.ttf", {}).string()));
+    fonts.push_back(std::make_unique<Font>(tempFile(folder, "short.ttf", truncated).string()));
+    fonts.push_back(std::make_unique<Font>(folder.path().string()));
     fonts.push_back(std::make_unique<Font>(nullptr, 10));
     fonts.push_back(std::make_unique<Font>(house.data(), 0));
     fonts.push_back(std::make_unique<Font>(garbage.data(), garbage.size()));
     fonts.push_back(std::make_unique<Font>(truncated.data(), truncated.size()));
     fonts.push_back(std::make_unique<Font>(flat.data(), flat.size()));
     fonts.push_back(std::make_unique<Font>(bdfBytes.data(), bdfBytes.size()));
-    std::filesystem::remove(empty);
-    std::filesystem::remove(shortFile);
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_FALSE(fonts[i]->valid);
@@ -250,7 +247,9 @@ TEST(Font, InvalidSourcesGiveInvalidFontsThatDrawAndMeasureNothing) {
 }
 
 TEST(Font, PathConstructorKeepsItsOwnCopy) {
-    auto path = tempFile("copy.ttf", houseBytes(kHouseFaces[1]));
+    const kel::test::TempFolder folder("font");
+    ASSERT_FALSE(folder.path().empty());
+    const auto path = tempFile(folder, "copy.ttf", houseBytes(kHouseFaces[1]));
     Font font(path.string());
     std::filesystem::remove(path);
     ASSERT_TRUE(font.valid);

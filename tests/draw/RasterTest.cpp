@@ -1,5 +1,6 @@
 #include "draw/Raster.h"
 #include "tests/support/Rng.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -92,8 +93,9 @@ TEST(RasterImage, WritesPngThatLibpngReadsBack) {
         row1[1] = 0xffffffffu;
         row1[2] = 0xff0000ffu;
     }
-    auto path =
-        std::filesystem::temp_directory_path() / ("kel-raster-" + std::to_string(::getpid()) + ".png");
+    const kel::test::TempFolder folder("raster");
+    ASSERT_FALSE(folder.path().empty());
+    const auto path = folder / "image.png";
     ASSERT_TRUE(img.writePng(path.string()));
     png_image pi{};
     pi.version = PNG_IMAGE_VERSION;
@@ -101,7 +103,6 @@ TEST(RasterImage, WritesPngThatLibpngReadsBack) {
     pi.format = PNG_FORMAT_RGBA;
     std::vector<unsigned char> buf(PNG_IMAGE_SIZE(pi));
     ASSERT_TRUE(png_image_finish_read(&pi, nullptr, buf.data(), 0, nullptr));
-    std::filesystem::remove(path);
     ASSERT_EQ(pi.width, 3u);
     ASSERT_EQ(pi.height, 2u);
     const unsigned char expect[] = {255, 0, 0, 255, 0,   255, 0,   255, 0, 0, 255, 128,
