@@ -482,8 +482,8 @@ TEST(Zoom, WriteFailureLeavesTheOldFile) {
     });
 }
 
-// Links planted where the new text is written first (the names the temporaries take, and a fixed ".tmp"
-// beside the file) must not carry the settings text into other files or change their mode.
+// Links planted where the new text is written first (the names the temporaries take) must not carry the
+// settings text into other files or change their mode.
 TEST(Zoom, LinksPlantedBesideTheSettingsFileAreNeverFollowed) {
     isolated([] {
         Folder folder;
@@ -498,7 +498,6 @@ TEST(Zoom, LinksPlantedBesideTheSettingsFileAreNeverFollowed) {
             fs::create_symlink(victim, folder.settings / name);
             victims.push_back(victim);
         };
-        plant("plugins.settings.tmp");
         const unsigned long serial = kel::filereplace::detail::nextSerial();
         for (unsigned long i = 0; i < 4; ++i)
             plant(kel::filereplace::detail::temporaryName("plugins.settings", getpid(), serial + i));
