@@ -583,9 +583,13 @@ def run_ms_case():
 
 
 def midi_unavailable_case():
-    env = {k: v for k, v in os.environ.items() if k != "KEL_MIDI_SCRIPT"}
+    # A machine with a sequencer cannot show the program without one: the case says so and ends as skipped
+    # (the test's SKIP_RETURN_CODE), never as passed without having checked anything.
+    skipped = 77
     if os.path.exists("/dev/snd/seq"):
-        return
+        print("SKIPPED: /dev/snd/seq exists: this machine has a MIDI system", file=sys.stderr)
+        sys.exit(skipped)
+    env = {k: v for k, v in os.environ.items() if k != "KEL_MIDI_SCRIPT"}
     with tempfile.TemporaryDirectory(prefix="kel-e2e-") as home:
         env["HOME"] = home
         done = run([PROGRAM, "--run-ms", "200"], env=env, timeout=DEADLINE)
