@@ -103,7 +103,7 @@ std::size_t cutAtCharacter(std::string_view s, std::size_t limit);
 enum class Reading {
     // Well-formed sequences only: no overlong forms, surrogates or values above U+10FFFF. An ill-formed part
     // reads as U+FFFD, not ok, its length that of the maximal ill-formed part (1 to 3 bytes). The validator,
-    // the repair and the text field read this way.
+    // the repair, the text field and the report's cleaning read this way.
     WellFormed,
     // Continuation bytes are checked and nothing else; a byte that begins no complete sequence reads as its
     // Latin-1 code point, length 1, not ok. decodeUtf8 and mapCase read this way.
@@ -130,7 +130,7 @@ bool isWellFormedUtf8(std::string_view s);
 
 // What a repair makes of bytes outside well-formed sequences.
 enum class IllFormed {
-    Skip,            // each such byte is dropped (the window's clipboard text)
+    Skip,            // each such byte is dropped (the window's clipboard text, texts cleaned for a report)
     ReplaceEachByte, // each such byte becomes one U+FFFD (MIDI source names)
     ReplaceEachPart, // each maximal ill-formed part becomes one U+FFFD (the text field)
 };
