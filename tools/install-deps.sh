@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    libcairo2-dev libfreetype-dev libsdl2-dev libx11-dev libasound2-dev
+    libcairo2-dev libfreetype-dev libsdl2-dev libx11-dev libxfixes-dev libasound2-dev
     xvfb xauth xdg-utils
 )
 if [ "${1:-}" != "--run" ]; then

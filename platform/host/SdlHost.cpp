@@ -9,8 +9,8 @@
 //       text and compositions with no key on their own, US characters for shortcuts under other alphabets,
 //       buttons, wheel, pointer leaving, focus, close button, drops at the pointer, SIGTERM as terminate
 //   [x] one close per click of the close button (no extra quit for the last window)
-//   [x] clipboard: written through SDL; read over Xlib without ever taking ownership; handed to a clipboard
-//       manager at exit
+//   [x] clipboard: written through SDL; read over Xlib without ever taking ownership, nor waiting twice on
+//       an owner's claim that let a paste run out; handed to a clipboard manager at exit
 //   [x] screens and their usable area converted to y-up points
 //   [ ] menu bar, outgoing drags, aspect ratio, embedding, pinch, backing scale above 1
 

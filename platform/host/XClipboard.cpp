@@ -1,6 +1,8 @@
 // Clipboard work over Xlib on a connection of its own.
 //   [x] reads (UTF8_STRING, in one piece or INCR), bounded in size and time; never takes ownership
 //   [x] an answer that comes after its read gave up is dropped, never taken for a later read's
+//   [x] an owner that let a read run out is not asked again until the clipboard changes hands: XFixes owner
+//       notices count every claim; without XFixes the owner window is compared
 //   [x] owner query; hand-over to a clipboard manager (SAVE_TARGETS on CLIPBOARD_MANAGER)
 //   [ ] other targets than UTF-8 text
 
@@ -8,6 +10,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <poll.h>
 
@@ -22,15 +25,34 @@ using Clock = std::chrono::steady_clock;
 // its request was given up cannot pass for the answer to a later one, nor write into that one's property.
 constexpr int kRequestProperties = 4;
 
+// Who holds the clipboard, and under which claim: the owner notices counted so far (always 0 without XFixes)
+// and the owner window.
+struct Claim {
+    uint64_t changes = 0;
+    ::Window owner = None;
+    bool operator==(const Claim&) const = default;
+};
+
 struct XClipboard::State {
     Display* dpy = nullptr;
     ::Window window = 0;
     Atom clipboard = 0, utf8 = 0, incr = 0, manager = 0, saveTargets = 0, stamp = 0;
     Atom properties[kRequestProperties] = {};
     int nextProperty = 0;
+    std::optional<int> fixesEvents; // the XFixes event base, when the server has the extension
+    uint64_t changes = 0;           // owner notices for the clipboard: a new owner or a new claim
+    std::optional<Claim> silent;    // the claim that let the last read run out, while it holds
 };
 
 namespace {
+
+// The next event; an owner notice for the clipboard is counted.
+void nextEvent(XClipboard::State& s, XEvent& ev) {
+    XNextEvent(s.dpy, &ev);
+    if (s.fixesEvents && ev.type == *s.fixesEvents + XFixesSelectionNotify &&
+        reinterpret_cast<const XFixesSelectionNotifyEvent&>(ev).selection == s.clipboard)
+        ++s.changes;
+}
 
 // What one conversion request asked for; its answer names the same selection, property and time.
 struct Request {
@@ -40,14 +62,14 @@ struct Request {
 };
 
 // Waits until the connection has an event or the deadline passes, running pump between looks; false at the
-// deadline.
+// deadline, once no event is left to take.
 bool waitForEvent(Display* dpy, Clock::time_point deadline, int sliceMs, const std::function<void()>& pump) {
     while (XPending(dpy) == 0) {
         pump();
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
-            return false;
+            return XPending(dpy) > 0;
         pollfd p{ConnectionNumber(dpy), POLLIN, 0};
         ::poll(&p, 1, int(std::min<long long>(left, sliceMs)));
         if (Clock::now() >= deadline && XPending(dpy) == 0)
@@ -102,7 +124,7 @@ bool readIncrements(XClipboard::State& s, Atom property, std::string& out, size_
         if (!waitForEvent(s.dpy, deadline, 5, pump))
             return false;
         XEvent ev;
-        XNextEvent(s.dpy, &ev);
+        nextEvent(s, ev);
         if (ev.type != PropertyNotify || ev.xproperty.window != s.window || ev.xproperty.atom != property ||
             ev.xproperty.state != PropertyNewValue) {
             dropStale(s, ev, property);
@@ -129,7 +151,7 @@ Time serverTime(XClipboard::State& s, Clock::time_point deadline, const std::fun
     XFlush(s.dpy);
     while (waitForEvent(s.dpy, deadline, 5, pump)) {
         XEvent ev;
-        XNextEvent(s.dpy, &ev);
+        nextEvent(s, ev);
         if (ev.type == PropertyNotify && ev.xproperty.window == s.window && ev.xproperty.atom == s.stamp)
             return ev.xproperty.time;
         dropStale(s, ev, None);
@@ -168,7 +190,7 @@ bool awaitAnswer(XClipboard::State& s, const Request& r, Clock::time_point deadl
                  const std::function<void()>& pump, XSelectionEvent& answer) {
     while (waitForEvent(s.dpy, deadline, 5, pump)) {
         XEvent ev;
-        XNextEvent(s.dpy, &ev);
+        nextEvent(s, ev);
         if (answers(ev, r)) {
             answer = ev.xselection;
             return true;
@@ -178,11 +200,36 @@ bool awaitAnswer(XClipboard::State& s, const Request& r, Clock::time_point deadl
     return false;
 }
 
+// The clipboard's claim now. The owner query is a round trip: every notice the server sent before it is in
+// the queue by then, and is counted here.
+Claim currentClaim(XClipboard::State& s) {
+    Claim c;
+    c.owner = XGetSelectionOwner(s.dpy, s.clipboard);
+    while (XPending(s.dpy) > 0) {
+        XEvent ev;
+        nextEvent(s, ev);
+        dropStale(s, ev, None);
+    }
+    c.changes = s.changes;
+    return c;
+}
+
+// Asks the server for owner notices on the clipboard; the event base, or nothing without XFixes.
+std::optional<int> watchOwners(Display* dpy, ::Window window, Atom clipboard) {
+    int events = 0, errors = 0, major = 0, minor = 0;
+    if (!XFixesQueryExtension(dpy, &events, &errors) || !XFixesQueryVersion(dpy, &major, &minor) || major < 1)
+        return std::nullopt;
+    XFixesSelectSelectionInput(dpy, window, clipboard,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+    return events;
+}
+
 } // namespace
 
 XClipboard::XClipboard(std::unique_ptr<State> s) : s_(std::move(s)) {}
 
-std::unique_ptr<XClipboard> XClipboard::open() {
+std::unique_ptr<XClipboard> XClipboard::open(Watch watch) {
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy)
         return nullptr;
@@ -198,6 +245,8 @@ std::unique_ptr<XClipboard> XClipboard::open() {
     s->stamp = XInternAtom(dpy, "KEL_CLIPBOARD_TIME", False);
     s->manager = XInternAtom(dpy, "CLIPBOARD_MANAGER", False);
     s->saveTargets = XInternAtom(dpy, "SAVE_TARGETS", False);
+    if (watch == Watch::Claims)
+        s->fixesEvents = watchOwners(dpy, s->window, s->clipboard);
     return std::unique_ptr<XClipboard>(new XClipboard(std::move(s)));
 }
 
@@ -217,21 +266,32 @@ bool XClipboard::managerPresent() const {
 std::optional<std::string> XClipboard::readText(size_t maxBytes, std::chrono::milliseconds timeout,
                                                 const std::function<void()>& pump) {
     State& s = *s_;
-    if (owner() == None)
+    const Claim claim = currentClaim(s);
+    if (claim.owner == None)
         return std::string();
+    // A stopped owner would cost the whole timeout again at every paste, a held key's every repeat.
+    if (s.silent == claim)
+        return std::nullopt;
+    s.silent.reset(); // without notices an owner window may come back after another: it is asked again
     const auto deadline = Clock::now() + timeout;
     const Request request = convert(s, s.clipboard, s.utf8, deadline, pump);
     XSelectionEvent answer{};
-    if (!awaitAnswer(s, request, deadline, pump, answer) || answer.property == None)
-        return std::nullopt; // no answer in time, or the owner has no text
+    if (!awaitAnswer(s, request, deadline, pump, answer)) {
+        s.silent = claim;
+        return std::nullopt;
+    }
+    if (answer.property == None)
+        return std::nullopt; // the owner has no text
     std::string text;
     Atom type = 0;
     if (!takeProperty(s, request.property, text, maxBytes, type))
         return std::nullopt;
     if (type == s.incr) {
         text.clear();
-        if (!readIncrements(s, request.property, text, maxBytes, Clock::now() + timeout, pump))
+        if (!readIncrements(s, request.property, text, maxBytes, Clock::now() + timeout, pump)) {
+            s.silent = claim; // stopped in the middle of its increments
             return std::nullopt;
+        }
     }
     return text;
 }

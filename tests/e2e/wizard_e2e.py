@@ -659,7 +659,8 @@ def owner(text):
 
 def paste_after_stall_case():
     """A paste while the clipboard's owner is stopped gives up; the owner's late answer, once it goes on, does
-    not spoil the pastes from two fresh owners after it: each gives its own text."""
+    not spoil the pastes from two fresh owners after it: each gives its own text. Ctrl+V held with a stopped
+    owner waits on it once, not once per repeat: Ctrl+Q after it ends the program at once."""
     w = Wizard(["hardware Kelvara K61: Port 1"])
     owners = []
 
@@ -688,6 +689,17 @@ def paste_after_stall_case():
         owners[-1].wait(DEADLINE)  # it lost the clipboard to the program's copy
         got = clipboard_within(DEADLINE)
         check(got == "thirdfourth", "the name field holds %r" % got)
+
+        silent = owner("silent")
+        owners.append(silent)
+        os.kill(silent.pid, signal.SIGSTOP)
+        w.hold("ctrl+v", 4)  # about 85 repeats, which would cost as many timeouts
+        w.key("ctrl+q")
+        try:
+            code = w.process.wait(DEADLINE)
+        except subprocess.TimeoutExpired:
+            raise Failure("the program did not end after Ctrl+V held with a stopped clipboard owner")
+        check(code == 0, "exit code %d" % code)
     finally:
         for process in owners:
             if process.poll() is None:

@@ -80,8 +80,7 @@ public:
         w_ = XCreateSimpleWindow(d_, DefaultRootWindow(d_), 0, 0, 1, 1, 0, 0, 0);
         clipboard_ = XInternAtom(d_, "CLIPBOARD", False);
         utf8_ = XInternAtom(d_, "UTF8_STRING", False);
-        XSetSelectionOwner(d_, clipboard_, w_, CurrentTime);
-        XSync(d_, False);
+        claim();
     }
     ~Impl() {
         if (d_)
@@ -89,8 +88,17 @@ public:
     }
     bool owns() const { return d_ && XGetSelectionOwner(d_, clipboard_) == w_; }
     uint64_t window() const { return w_; }
+    void claim() {
+        if (!d_)
+            return;
+        XSetSelectionOwner(d_, clipboard_, w_, CurrentTime);
+        XSync(d_, False);
+    }
     void pump() {
-        while (d_ && XPending(d_)) {
+        if (!d_)
+            return;
+        XSync(d_, False); // a round trip: what the server sent before it arrives ahead of its reply
+        while (XPending(d_)) {
             XEvent ev;
             XNextEvent(d_, &ev);
             if (ev.type == SelectionRequest && ev.xselectionrequest.selection == clipboard_)
@@ -130,6 +138,9 @@ uint64_t LateOwner::window() const {
 }
 void LateOwner::pump() {
     impl_->pump();
+}
+void LateOwner::claim() {
+    impl_->claim();
 }
 std::size_t LateOwner::held() const {
     return impl_->held();

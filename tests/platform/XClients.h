@@ -31,7 +31,10 @@ public:
     ~LateOwner();
     bool owns() const;
     uint64_t window() const;
+    // Takes every request the server handed out before now.
     void pump();
+    // Claims the clipboard again with the same window.
+    void claim();
     std::size_t held() const; // requests seen and not answered yet
     // Answers the held requests with the text; returns once the server has the answers.
     void answerHeld();
