@@ -8,7 +8,7 @@ set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 program=$build/app/kel-controller-spende
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 2560x1600x24" bash "$0" "$build"
+    exec xvfb-run -a -s "-screen 0 2560x1600x24 -noreset" bash "$0" "$build"
 fi
 
 work=$(mktemp -d)
