@@ -26,6 +26,14 @@ bool isListed(const std::vector<MidiDevice>& devices, const DeviceKey& key) {
     return std::any_of(devices.begin(), devices.end(), [&](const MidiDevice& d) { return d.key() == key; });
 }
 
+DeviceKey currentKey(const std::vector<MidiDevice>& devices, const DeviceKey& key) {
+    if (key.source == 0)
+        return key;
+    const auto row =
+        std::find_if(devices.begin(), devices.end(), [&](const MidiDevice& d) { return d.key() == key; });
+    return row == devices.end() ? key : row->key();
+}
+
 std::optional<DeviceKey> automaticChoice(const ListState& state) {
     if (state.devices.empty())
         return std::nullopt;

@@ -38,4 +38,8 @@ std::optional<DeviceKey> automaticChoice(const ListState& state);
 // True when a listed device has this key.
 bool isListed(const std::vector<MidiDevice>& devices, const DeviceKey& key);
 
+// The key of the listed device that is this key's source, with the occurrence it has now; the key itself when
+// it knows no object or its source is not listed.
+DeviceKey currentKey(const std::vector<MidiDevice>& devices, const DeviceKey& key);
+
 } // namespace kelspende::ui

@@ -53,8 +53,9 @@ void DeviceList::chooseRow(std::size_t row) {
 
 void DeviceList::setItems(std::vector<MidiDevice> newRows) {
     rows = std::move(newRows);
-    if (!selectedGone && !isListed(rows, selected))
-        selected = {};
+    // A listed choice follows its source to the row it has now, which may read another occurrence.
+    if (!selectedGone)
+        selected = isListed(rows, selected) ? currentKey(rows, selected) : DeviceKey{};
     clampScroll();
     repaint({0, 0, bounds.w, bounds.h});
 }

@@ -30,7 +30,7 @@ public:
     // Selects a listed device, tells onChoose and repaints.
     void choose(const DeviceKey& key);
     // Takes over the rows; a selection no longer listed is cleared without telling onChoose, unless it is
-    // kept as gone.
+    // kept as gone. A listed one follows its source to the row it has now.
     void setItems(std::vector<MidiDevice> newRows);
     // Keeps the selection as a gone row, or lists it among the rows again; repaints.
     void setSelectedGone(bool gone);

@@ -78,6 +78,9 @@ void SpendeApp::updateStartButton() {
 }
 
 void SpendeApp::chooseDevice(const DeviceKey& key) {
+    // A source that takes the place of the chosen one that went does so before the choice: choosing it keeps
+    // the capture.
+    reconnectCheck();
     // Set directly: the list's own choose would call back into here.
     deviceList->selected = key;
     deviceList->selectedGone = false;
@@ -106,9 +109,10 @@ void SpendeApp::chooseDevice(const DeviceKey& key) {
 
 namespace {
 
-bool sameKeys(const std::vector<MidiDevice>& a, const std::vector<MidiDevice>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const MidiDevice& x, const MidiDevice& y) { return x.key() == y.key(); });
+bool sameRows(const std::vector<MidiDevice>& a, const std::vector<MidiDevice>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MidiDevice& x, const MidiDevice& y) {
+        return x.name == y.name && x.occurrence == y.occurrence && x.source == y.source;
+    });
 }
 
 } // namespace
@@ -118,8 +122,11 @@ void SpendeApp::refreshDevices() {
     const std::vector<MidiDevice> devices = offeredDevices(hooks.listDevices());
     // Captured controls wait for Start: the chosen device stays chosen, also while it is gone.
     const bool hold = holdsCapture();
-    markChosenGone(hold && chosenDeviceGone(devices));
-    if (!sameKeys(devices, deviceList->rows))
+    const bool gone = chosenDeviceGone(devices);
+    if (!gone)
+        openDevice = currentKey(devices, openDevice);
+    markChosenGone(hold && gone);
+    if (!sameRows(devices, deviceList->rows))
         deviceList->setItems(devices);
     if (!deviceList->selectedGone && !deviceList->selected.name.empty() &&
         !isListed(devices, deviceList->selected)) {
@@ -133,7 +140,8 @@ void SpendeApp::refreshDevices() {
         lastAutoDevice = *automatic;
         chooseDevice(*automatic);
     } else if (!hold && (devices.empty() || deviceList->selected.name.empty())) {
-        if (deviceOpen && hooks.liveMidi) {
+        if (hooks.liveMidi) {
+            // Also a port that waits for its source to come back.
             port.close();
             deviceOpen = false;
         }

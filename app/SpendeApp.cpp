@@ -278,18 +278,21 @@ void SpendeApp::drain() {
 void SpendeApp::reconnectCheck() {
     if (!hooks.liveMidi || openDevice.name.empty())
         return;
-    if (!reopenDue && !port.sourceReturned())
+    const MidiPort::Returned back = port.connectReturned();
+    if (back.source == 0)
         return;
-    reopenDue = true;
-    std::vector<MidiDevice> devices = offeredDevices(hooks.listDevices());
-    if (!isListed(devices, openDevice))
-        return;
-    queue.clear();
-    deviceOpen = port.open(openDevice);
-    reopenDue = !deviceOpen;
+    deviceOpen = back.connected;
+    reopenDue = !back.connected;
     deviceError = deviceOpen ? std::string()
                              : keltr::tr("The device could not be opened. Is another program using it?");
     if (deviceOpen) {
+        // It takes the place of the source that went: as the choice, and for the capture that came from it.
+        std::vector<MidiDevice> devices = offeredDevices(hooks.listDevices());
+        const DeviceKey key = currentKey(devices, {openDevice.name, openDevice.occurrence, back.source});
+        if (captureDevice == openDevice)
+            captureDevice = key;
+        openDevice = key;
+        deviceList->selected = key;
         deviceList->setSelectedGone(false);
         deviceList->setItems(std::move(devices));
     }

@@ -53,8 +53,9 @@ public:
     void drain();
     // MIDI thread: queues one packet's bytes; nothing else.
     void enqueueMidi(const std::uint8_t* bytes, int length);
-    // Reopens the chosen device once it was plugged in again; a reopen that fails is tried again at the next
-    // check.
+    // Once the chosen source was unplugged, the first source of its name plugged in after it went takes its
+    // place: it is connected and chosen, and holds the capture of the one that went. One that fails to
+    // connect is tried again at the next check.
     void reconnectCheck();
 
     // Device page
@@ -96,7 +97,7 @@ public:
     bool deviceOpen = false;
     DeviceKey openDevice;    // the chosen device deviceOpen refers to; kept while it is gone
     DeviceKey captureDevice; // the device the session's controls came from
-    bool reopenDue = false;  // the chosen device came back, but opening it again failed so far
+    bool reopenDue = false;  // a source came back for the chosen one, but connecting it failed so far
     double idleMs = 0;
     std::int32_t idleKey = -1;
     DeviceKey lastAutoDevice;

@@ -16,7 +16,7 @@ struct MacMidiInput::Impl {
     host::MidiObject port = 0;
     std::vector<host::MidiObject> connected;
     // The name connectSource connected, whether that source was removed since, and the sources added after it
-    // went. Guarded by connectedMutex like connected.
+    // went and not removed since, in order. Guarded by connectedMutex like connected.
     std::string connectedName;
     bool connectedLost = false;
     std::vector<host::MidiObject> addedSinceLoss;
@@ -26,6 +26,8 @@ struct MacMidiInput::Impl {
     void readBlock(const host::MidiPacket* packets, size_t count);
     void notifyBlock(host::MidiNotification id, host::MidiObject child);
     int connectHardware();
+    // Disconnects everything and forgets a loss; then connects this source (0: none) under its listed name.
+    bool connectOnly(host::MidiObject source, const std::string& name);
 };
 
 namespace {
@@ -73,6 +75,8 @@ void MacMidiInput::Impl::notifyBlock(host::MidiNotification id, host::MidiObject
             connectHardware();
     } else if (id == host::MidiNotification::ObjectRemoved) {
         std::lock_guard lock(connectedMutex);
+        // Removed, a source is gone for good: the system may give its object to the next one plugged in.
+        std::erase(addedSinceLoss, child);
         if (std::erase(connected, child) > 0 && !connectedName.empty()) {
             connectedLost = true;
             addedSinceLoss.clear();
@@ -137,32 +141,47 @@ void MacMidiInput::stop() {
     started = false;
 }
 
+bool MacMidiInput::Impl::connectOnly(host::MidiObject source, const std::string& name) {
+    std::lock_guard lock(connectedMutex);
+    for (const host::MidiObject old : connected)
+        system->disconnectSource(port, old);
+    connected.clear();
+    connectedName.clear();
+    connectedLost = false;
+    addedSinceLoss.clear();
+    if (source == 0 || !system->connectSource(port, source))
+        return false;
+    connected.push_back(source);
+    connectedName = name;
+    return true;
+}
+
 bool MacMidiInput::connectSource(const std::string& name, int occurrence) {
     if (!started || !impl)
         return false;
     allHardware = false;
-    host::MidiSystem& system = *impl->system;
-    std::lock_guard lock(impl->connectedMutex);
-    for (const host::MidiObject source : impl->connected)
-        system.disconnectSource(impl->port, source);
-    impl->connected.clear();
-    impl->connectedName.clear();
-    impl->connectedLost = false;
-    impl->addedSinceLoss.clear();
-    if (name.empty())
-        return true;
-    int seen = 0;
-    for (const host::MidiObject source : system.sources()) {
-        if (source == 0 || displayName(system, source) != name || ++seen < occurrence)
-            continue;
-        // Exactly this one: another source of the name would be another device.
-        if (!system.connectSource(impl->port, source))
-            return false;
-        impl->connected.push_back(source);
-        impl->connectedName = name;
+    if (name.empty()) {
+        impl->connectOnly(0, name);
         return true;
     }
-    return false;
+    host::MidiSystem& system = *impl->system;
+    int seen = 0;
+    for (const host::MidiObject source : system.sources())
+        // Exactly this one: another source of the name would be another device.
+        if (source != 0 && displayName(system, source) == name && ++seen == occurrence)
+            return impl->connectOnly(source, name);
+    return impl->connectOnly(0, name);
+}
+
+bool MacMidiInput::connectSource(host::MidiObject source, const std::string& name) {
+    if (!started || !impl)
+        return false;
+    allHardware = false;
+    host::MidiSystem& system = *impl->system;
+    const std::vector<host::MidiObject> listed = system.sources();
+    const bool there = source != 0 && std::find(listed.begin(), listed.end(), source) != listed.end() &&
+                       displayName(system, source) == name;
+    return impl->connectOnly(there ? source : 0, name);
 }
 
 int MacMidiInput::connectHardware() {
@@ -183,24 +202,27 @@ bool MacMidiInput::sourcePresent() const {
     });
 }
 
-bool MacMidiInput::sourceReturned() const {
+MacMidiInput::Returned MacMidiInput::connectReturned() {
     if (!started || !impl)
-        return false;
-    std::string name;
-    std::vector<host::MidiObject> added;
-    {
-        std::lock_guard lock(impl->connectedMutex);
-        if (!impl->connectedLost)
-            return false;
-        name = impl->connectedName;
-        added = impl->addedSinceLoss;
-    }
+        return {};
     host::MidiSystem& system = *impl->system;
+    std::lock_guard lock(impl->connectedMutex);
+    if (!impl->connectedLost)
+        return {};
+    // A removed source leaves addedSinceLoss only once the system tells; it may stop listing it earlier.
     const std::vector<host::MidiObject> listed = system.sources();
-    return std::any_of(added.begin(), added.end(), [&](host::MidiObject source) {
-        return std::find(listed.begin(), listed.end(), source) != listed.end() &&
-               displayName(system, source) == name;
-    });
+    for (const host::MidiObject source : impl->addedSinceLoss) {
+        if (std::find(listed.begin(), listed.end(), source) == listed.end() ||
+            displayName(system, source) != impl->connectedName)
+            continue;
+        if (!system.connectSource(impl->port, source))
+            return {source, false};
+        impl->connected.push_back(source);
+        impl->connectedLost = false;
+        impl->addedSinceLoss.clear();
+        return {source, true};
+    }
+    return {};
 }
 
 bool MacMidiInput::systemAvailable(const std::string& clientName) {
@@ -218,7 +240,7 @@ std::vector<MacMidiInput::Source> MacMidiInput::listSources() {
     const std::shared_ptr<host::MidiSystem> system = host::midiSystem();
     for (const host::MidiObject source : system->sources())
         if (source != 0)
-            list.push_back({displayName(*system, source), system->isHardware(source)});
+            list.push_back({displayName(*system, source), system->isHardware(source), source});
     return list;
 }
 

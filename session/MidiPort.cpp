@@ -10,6 +10,12 @@ constexpr const char* kClientName = "Kelvara Controller Spende";
 
 } // namespace
 
+bool DeviceKey::operator==(const DeviceKey& other) const {
+    if (name != other.name)
+        return false;
+    return source != 0 && other.source != 0 ? source == other.source : occurrence == other.occurrence;
+}
+
 MidiPort::MidiPort() : input(std::make_unique<kel::standalone::MacMidiInput>()) {}
 
 MidiPort::~MidiPort() {
@@ -26,7 +32,9 @@ bool MidiPort::open(const DeviceKey& key) {
     };
     if (!input->start(kClientName))
         return false;
-    if (!input->connectSource(key.name, key.occurrence)) {
+    const bool connected = key.source != 0 ? input->connectSource(key.source, key.name)
+                                           : input->connectSource(key.name, key.occurrence);
+    if (!connected) {
         input->stop();
         return false;
     }
@@ -47,7 +55,7 @@ std::vector<MidiDevice> MidiPort::list() {
     std::vector<MidiDevice> devices;
     std::map<std::string, int> seen; // sources of each name so far, counted before the sort
     for (const auto& source : kel::standalone::MacMidiInput::listSources())
-        devices.push_back({source.name, source.hardware, ++seen[source.name]});
+        devices.push_back({source.name, source.hardware, ++seen[source.name], source.object});
     std::stable_sort(devices.begin(), devices.end(),
                      [](const MidiDevice& a, const MidiDevice& b) { return a.hardware && !b.hardware; });
     return devices;

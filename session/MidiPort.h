@@ -13,22 +13,27 @@
 
 namespace kelspende {
 
-// What tells one source from another: its display name and which of the sources of that name it is, counted
-// from 1 in the system's order. Two identical controllers get identical names; only the count tells them
-// apart. An empty name is no device.
+// What tells one source from another. A key that knows the system's object for its source names that source
+// itself; one that does not (a name given at start, a list without live MIDI) names the occurrence-th source
+// of its display name, counted from 1 in the system's order. The occurrence also tells apart on screen the
+// rows of identical controllers, whose names are identical. An empty name is no device.
 struct DeviceKey {
     std::string name;
     int occurrence = 1;
+    host::MidiObject source = 0; // 0: not known
 
-    bool operator==(const DeviceKey&) const = default;
+    // The same source: the same object under the same name when both keys know theirs, else the same name and
+    // occurrence.
+    bool operator==(const DeviceKey& other) const;
 };
 
 struct MidiDevice {
     std::string name; // display name
     bool hardware = false;
-    int occurrence = 1; // among the sources of this name, from 1, in the system's order
+    int occurrence = 1;          // among the sources of this name, from 1, in the system's order
+    host::MidiObject source = 0; // the system's object, 0 when not known
 
-    DeviceKey key() const { return {name, occurrence}; }
+    DeviceKey key() const { return {name, occurrence, source}; }
 };
 
 class MidiPort {
@@ -38,14 +43,17 @@ public:
     MidiPort(const MidiPort&) = delete;
     MidiPort& operator=(const MidiPort&) = delete;
 
-    // Closes any open source first. A key with an empty name opens the input with no source and succeeds.
+    // Closes any open source first, then connects the key's source: its object when it knows one, else the
+    // occurrence-th source of its name. A key with an empty name opens the input with no source and succeeds.
     bool open(const DeviceKey& key);
     void close();
     bool isOpen() const { return opened; }
     // Open and its source still there; false after the source was unplugged, also once it is back.
     bool sourcePresent() const { return opened && input->sourcePresent(); }
-    // The open source was unplugged and a source of its name has been plugged in since: open it again.
-    bool sourceReturned() const { return opened && input->sourceReturned(); }
+    using Returned = kel::standalone::MacMidiInput::Returned;
+    // Once the open source was unplugged: connects in its place the first source of its name plugged in after
+    // it went (MacMidiInput::connectReturned). The port stays open either way.
+    Returned connectReturned() { return opened ? input->connectReturned() : Returned{}; }
     // Every source, hardware first, otherwise in the system's order.
     static std::vector<MidiDevice> list();
     // False when the MIDI system cannot be reached (no sequencer, no permission).

@@ -1,5 +1,6 @@
 // Scripted MIDI system: sources and packets come from the test or from a script file, not from hardware.
 //   [x] sources, hardware flag, refused connects, unplug and plug with notifications
+//   [x] plugging a source in again under its old object
 //   [x] packets delivered on the system's own thread; dispose waits for a running callback
 //   [x] script file and packet FIFO (KEL_MIDI_SCRIPT); bad lines are skipped, long lines bounded
 //   [x] a script or packet file that cannot be used, and the cuts at 1 MiB and 1024 sources, are told
@@ -289,11 +290,13 @@ void ScriptedMidiSystem::handOverPackets(int fd) {
     handedPacketFd = fd;
 }
 
-MidiObject ScriptedMidiSystem::addSource(const SourceInfo& info) {
+MidiObject ScriptedMidiSystem::addSource(const SourceInfo& info, MidiObject reuse) {
     MidiObject id = 0;
     {
         std::lock_guard lock(stateMutex);
-        id = nextId++;
+        if (reuse != 0 && (reuse >= nextId || isSource(reuse)))
+            return 0;
+        id = reuse != 0 ? reuse : nextId++;
         Source source{id, info};
         source.info.name = repairMidiName(info.name);
         if (source.info.name.empty())

@@ -3,6 +3,7 @@
 //   [x] named sources with a hardware flag, in the order they were added
 //   [x] packets delivered from the system's own thread, in the order they were posted
 //   [x] unplugging and plugging a source (with the removed and added notifications), a connect that fails
+//   [x] plugging a source in again under its old object, as the ALSA sequencer reuses an address
 //   [x] a script file (KEL_MIDI_SCRIPT) naming the sources and a FIFO of packet lines in hexadecimal
 //   [x] what keeps a script from being used whole (a file that cannot be used, a cut) as sentences
 //   [ ] time stamps: every packet is stamped "now"
@@ -50,8 +51,10 @@ public:
     };
     static Loaded fromScriptFile(const std::string& path);
 
-    // The source is listed at once; the added notification follows on the system's thread.
-    MidiObject addSource(const SourceInfo& info);
+    // The source is listed at once; the added notification follows on the system's thread. With `reuse`, the
+    // object of a source removed before, it comes back under that object, as the ALSA sequencer gives a
+    // device plugged in again its old address; 0 when that object is listed now or was never given out.
+    MidiObject addSource(const SourceInfo& info, MidiObject reuse = 0);
     // Unplugs a source at once: it is no longer listed, connections to it end, and packets still queued from
     // it are dropped; the removed notification follows on the system's thread.
     void removeSource(MidiObject source);

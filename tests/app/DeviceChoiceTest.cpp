@@ -7,6 +7,7 @@ namespace {
 using kelspende::DeviceKey;
 using kelspende::MidiDevice;
 using kelspende::ui::automaticChoice;
+using kelspende::ui::currentKey;
 using kelspende::ui::ListState;
 using kelspende::ui::proposeName;
 using kelspende::ui::rowLabel;
@@ -69,6 +70,12 @@ TEST(DeviceChoice, ChoosesByItselfOnlyWhenItShould) {
         {"an automatic hardware choice stays", {{pads, keys}, {"Keys"}, {"Keys"}}, none},
         {"the second of one name is its own choice", {{twin1, twin2}, {"Twin", 2}, {"Twin", 1}}, none},
         {"a third of one name is none of the listed", {{twin1, twin2}, {"Twin", 3}, {}}, DeviceKey{"Twin"}},
+        {"a chosen source listed under another occurrence stays",
+         {{{"Twin", true, 1, 12}}, {"Twin", 2, 12}, {"Twin", 1, 11}},
+         none},
+        {"a source of the chosen name under another object is another device",
+         {{{"Twin", true, 1, 13}}, {"Twin", 1, 11}, {"Twin", 1, 11}},
+         DeviceKey{"Twin", 1, 13}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,6 +97,29 @@ TEST(DeviceChoice, ARowNumbersTheSecondSourceOfANameOn) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(rowLabel(c.key), c.label);
         EXPECT_EQ(proposeName(c.key.name), c.key.name) << "the proposal stays the plain name";
+    }
+}
+
+TEST(DeviceChoice, AKeyWithAnObjectTakesTheOccurrenceOfItsSourcesRowNow) {
+    const std::vector<MidiDevice> listed = {
+        {"Twin", true, 1, 12}, {"Twin", true, 2, 13}, {"Keys", true, 1, 14}};
+    struct Case {
+        const char* what;
+        DeviceKey key;
+        DeviceKey current;
+    } const cases[] = {
+        {"listed under another occurrence", {"Twin", 2, 12}, {"Twin", 1, 12}},
+        {"listed under its occurrence", {"Twin", 2, 13}, {"Twin", 2, 13}},
+        {"not listed", {"Twin", 3, 15}, {"Twin", 3, 15}},
+        {"its object under another name is another source", {"Pads", 1, 14}, {"Pads", 1, 14}},
+        {"no object: its name and occurrence", {"Twin", 2}, {"Twin", 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DeviceKey current = currentKey(listed, c.key);
+        EXPECT_EQ(current.name, c.current.name);
+        EXPECT_EQ(current.occurrence, c.current.occurrence);
+        EXPECT_EQ(current.source, c.current.source);
     }
 }
 

@@ -316,4 +316,26 @@ TEST(DeviceList, AChosenDeviceThatIsGoneStaysAsAGreyRowOfItsOwn) {
     EXPECT_FALSE(list.selectedGone);
 }
 
+// Its source, not its occurrence, is the choice: a row of its name that goes or comes leaves it on its own
+// row.
+TEST(DeviceList, AChoiceFollowsItsSourceToTheRowItHasNow) {
+    kel::Theme theme;
+    DeviceList list;
+    list.bounds = {0, 0, 300, 150};
+    list.setItems({{"Twin", true, 1, 11}, {"Twin", true, 2, 12}});
+    list.choose(list.rows[1].key());
+    list.setItems({{"Twin", true, 1, 12}});
+    EXPECT_EQ(list.selected.source, 12u);
+    EXPECT_EQ(list.selected.occurrence, 1) << "the other went";
+    EXPECT_EQ(list.accessInfo().value, kel::Text("Twin"));
+    list.setItems({{"Twin", true, 1, 12}, {"Twin", true, 2, 13}});
+    EXPECT_EQ(list.selected.occurrence, 1) << "the other came back, listed last";
+    WidgetCanvas frame(320, 160);
+    frame.paint(list);
+    EXPECT_EQ(frame.at(200, 15), 0xff2c3a33u) << "its own row";
+    EXPECT_EQ(frame.at(200, 45), theme.panel);
+    list.onKey(keyOf(Key::Down));
+    EXPECT_EQ(list.selected.source, 13u) << "keys step from its row";
+}
+
 } // namespace

@@ -564,26 +564,186 @@ TEST_F(Wizard, TheSecondOfTwoSourcesWithOneNameOpensTheSecond) {
     EXPECT_EQ(w.lastMessage, "CC 4  channel 1  =  4") << "a plain name is the first of its sources";
 }
 
-TEST_F(Wizard, ASourceOfTheSameNameThatStayedIsNotTakenForTheUnpluggedOne) {
-    const MidiObject first = system->addSource({"Twin", true, false});
-    const MidiObject second = system->addSource({"Twin", true, false});
-    SpendeApp& w = make();
+// Two identical controllers: two sources of one name. Each test turns knobs on both and checks which count.
+class WizardTwins : public Wizard {
+protected:
+    void SetUp() override {
+        Wizard::SetUp();
+        first = plugTwin();
+        second = plugTwin();
+        make();
+    }
+
+    // Plugs in a controller of the twins' kind: a new source, or one under an object that went.
+    MidiObject plugTwin(MidiObject reuse = 0) { return system->addSource({kTwin, true, false}, reuse); }
+    // Turns knob `number` on the controller of that source; counted or not, once drained.
+    void turn(MidiObject source, int number) {
+        send(source, {{0xB0, static_cast<uint8_t>(number), 1}});
+        app->drain();
+    }
+    // The controller numbers of the knobs captured, in order.
+    std::vector<int> knobs() const {
+        std::vector<int> numbers;
+        for (const kelspende::Control& c : app->session.steps[0].controls)
+            numbers.push_back(c.number);
+        return numbers;
+    }
+    void pressRow(int row) {
+        app->deviceList->onPointer(
+            kelspende::test::pointerAt(kel::PointerAction::Press, 50, static_cast<float>(row) * 30 + 15));
+    }
+    void back() {
+        app->backButton->onClick();
+        poll();
+    }
+    kelspende::DeviceKey key(int occurrence, MidiObject source) const { return {kTwin, occurrence, source}; }
+
+    static constexpr const char* kTwin = "Twin: Port 1";
+    MidiObject first = 0, second = 0;
+};
+
+TEST_F(WizardTwins, ASourceOfTheSameNameThatStayedIsNotTakenForTheUnpluggedOne) {
     startCapture();
-    send(first, {{0xB0, 1, 1}});
-    w.drain();
+    turn(first, 1);
     system->removeSource(first);
     poll();
-    send(second, {{0xB0, 2, 1}});
-    w.drain();
-    EXPECT_EQ(controlsIn(0), 1u) << "the other one is another device";
-    w.backButton->onClick();
+    turn(second, 2);
+    EXPECT_EQ(knobs(), std::vector<int>{1}) << "the other one is another device";
+    back();
+    EXPECT_TRUE(app->deviceList->selectedGone);
+    const MidiObject again = plugTwin();
     poll();
-    EXPECT_TRUE(w.deviceList->selectedGone);
-    system->addSource({"Twin", true, false});
+    EXPECT_FALSE(app->deviceList->selectedGone) << "the one plugged in after it went takes its place";
+    EXPECT_TRUE(app->port.sourcePresent());
+    EXPECT_EQ(app->deviceList->selected, key(2, again));
+    app->start();
+    turn(second, 3);
+    turn(again, 4);
+    EXPECT_EQ(knobs(), (std::vector<int>{1, 4})) << "Start kept the capture";
+}
+
+// The first twin is chosen by itself, then unplugged and plugged in again during the capture: it counts, the
+// other twin never does. The sequencer may give it its old object back.
+TEST_F(WizardTwins, TheChosenTwinPluggedInAgainDuringTheCaptureIsTheOneThatCounts) {
+    for (const bool oldObject : {false, true}) {
+        SCOPED_TRACE(oldObject ? "under its old object" : "as a new object");
+        SetUp();
+        ASSERT_EQ(app->deviceList->selected, key(1, first));
+        startCapture();
+        turn(first, 1);
+        turn(second, 2);
+        system->removeSource(first);
+        const MidiObject again = plugTwin(oldObject ? first : 0);
+        ASSERT_NE(again, 0u);
+        poll();
+        turn(again, 3);
+        turn(second, 4);
+        EXPECT_EQ(knobs(), (std::vector<int>{1, 3}));
+        back();
+        EXPECT_EQ(app->deviceList->selected, key(2, again)) << "its row is listed last now";
+        EXPECT_FALSE(app->deviceList->selectedGone);
+        app->start();
+        turn(second, 5);
+        turn(again, 6);
+        EXPECT_EQ(knobs(), (std::vector<int>{1, 3, 6}));
+        TearDown();
+    }
+}
+
+TEST_F(WizardTwins, TheChosenTwinPluggedInAgainAfterBothWentIsReopened) {
+    pressRow(1);
+    ASSERT_EQ(app->deviceList->selected, key(2, second));
+    startCapture();
+    turn(first, 1);
+    turn(second, 2);
+    system->removeSource(first);
+    system->removeSource(second);
     poll();
-    EXPECT_FALSE(w.deviceList->selectedGone) << "plugged in again, the first of the name is open again";
-    EXPECT_TRUE(w.port.sourcePresent());
-    EXPECT_EQ(w.openDevice, (kelspende::DeviceKey{"Twin", 1}));
+    const MidiObject again = plugTwin();
+    poll();
+    turn(again, 3);
+    EXPECT_EQ(knobs(), (std::vector<int>{2, 3})) << "the only source of its name now";
+    const MidiObject other = plugTwin();
+    poll();
+    turn(other, 4);
+    turn(again, 5);
+    EXPECT_EQ(knobs(), (std::vector<int>{2, 3, 5})) << "the other twin, plugged in later, is another device";
+    back();
+    EXPECT_EQ(app->deviceList->selected, key(1, again));
+}
+
+TEST_F(WizardTwins, TheChosenTwinStaysChosenWhenTheOtherIsUnplugged) {
+    pressRow(1);
+    startCapture();
+    turn(first, 1);
+    turn(second, 2);
+    system->removeSource(first);
+    back();
+    EXPECT_EQ(app->deviceList->selected, key(1, second)) << "its row, the one row left, is the chosen one";
+    EXPECT_FALSE(app->deviceList->selectedGone);
+    pressRow(0);
+    app->start();
+    turn(second, 3);
+    EXPECT_EQ(knobs(), (std::vector<int>{2, 3})) << "Start kept the capture";
+}
+
+TEST_F(WizardTwins, TheChosenTwinStaysChosenWhenTheOtherIsPluggedInAgainAfterIt) {
+    pressRow(1);
+    startCapture();
+    turn(first, 1);
+    turn(second, 2);
+    system->removeSource(first);
+    const MidiObject again = plugTwin();
+    back();
+    ASSERT_EQ(app->deviceList->rows.size(), 2u);
+    EXPECT_EQ(app->deviceList->selected, key(1, second)) << "the first row is its own now";
+    pressRow(0);
+    app->start();
+    turn(again, 3);
+    turn(second, 4);
+    EXPECT_EQ(knobs(), (std::vector<int>{2, 4})) << "Start kept the capture";
+}
+
+// The twin plugged in after the captured one went refused at first; chosen by a click once it would connect,
+// it takes its place and keeps the capture.
+TEST_F(WizardTwins, ChoosingTheTwinThatTakesThePlaceOfTheOneThatWentKeepsTheCapture) {
+    startCapture();
+    turn(first, 1);
+    system->removeSource(first);
+    const MidiObject again = system->addSource({kTwin, true, true});
+    back();
+    EXPECT_TRUE(app->deviceList->selectedGone) << "it refused so far";
+    system->setRefuseConnect(again, false);
+    pressRow(1);
+    EXPECT_EQ(app->deviceList->selected, key(2, again));
+    app->start();
+    turn(second, 2);
+    turn(again, 3);
+    EXPECT_EQ(knobs(), (std::vector<int>{1, 3}));
+}
+
+// The sequencer may give the chosen twin's old object to another device plugged in after it went: that one
+// neither counts nor is chosen; a twin plugged in under that object later takes its place.
+TEST_F(WizardTwins, AnotherDeviceUnderTheObjectOfTheChosenTwinIsNotTakenForIt) {
+    startCapture();
+    turn(first, 1);
+    system->removeSource(first);
+    ASSERT_EQ(system->addSource({"Pads: Port 1", true, false}, first), first);
+    poll();
+    turn(first, 2);
+    turn(second, 3);
+    EXPECT_EQ(knobs(), std::vector<int>{1});
+    back();
+    EXPECT_TRUE(app->deviceList->selectedGone);
+    EXPECT_EQ(app->deviceList->selected, key(1, first));
+    system->removeSource(first);
+    ASSERT_EQ(plugTwin(first), first);
+    poll();
+    EXPECT_FALSE(app->deviceList->selectedGone);
+    app->start();
+    turn(second, 4);
+    turn(first, 5);
+    EXPECT_EQ(knobs(), (std::vector<int>{1, 5}));
 }
 
 TEST_F(Wizard, ShowsTheReportAndSwitchesItsFormat) {

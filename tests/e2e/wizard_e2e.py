@@ -420,13 +420,7 @@ def hot_plug_case():
         w.click(START)
         wait_for("the capture page again", w.on_capture_page)
         w.wait_chips(2)
-        for _ in range(5):
-            w.next_step()
-        wait_for("the send page", w.on_send_page)
-        w.click(SAVE)
-        names = wait_for("both saved files", w.saved)
-        with open(os.path.join(w.out, names[1]), "rb") as f:
-            report = f.read().decode()
+        report = saved_report(w)
         check("Device: Kelvara Pads\n" in report, "the controller plugged in later was chosen")
         check("Knobs ch1 cc: 1 2\n" in report, "the captured steps were kept: " + report)
     finally:
@@ -473,6 +467,17 @@ def device_hold_case():
         w.close()
 
 
+def saved_report(w):
+    """The readable report the send page saves, once the remaining steps are passed."""
+    for _ in range(5):
+        w.next_step()
+    wait_for("the send page", w.on_send_page)
+    w.click(SAVE)
+    names = wait_for("both saved files", w.saved)
+    with open(os.path.join(w.out, names[1]), "rb") as f:
+        return f.read().decode()
+
+
 def twin_devices_case():
     """Two sources with one name are two rows: the second opens the second, and the report names the device
     plainly. A click on the hint band picks nothing."""
@@ -493,18 +498,113 @@ def twin_devices_case():
         w.start_capture()
         w.send("1: b0 01 01", "2: b0 02 01", "1: b0 03 01", "2: b0 04 01")
         w.wait_chips(2)
-        for _ in range(5):
-            w.next_step()
-        wait_for("the send page", w.on_send_page)
-        w.click(SAVE)
-        names = wait_for("both saved files", w.saved)
-        with open(os.path.join(w.out, names[1]), "rb") as f:
-            report = f.read().decode()
+        report = saved_report(w)
         check("Device: Twin\n" in report, "the plain name is proposed: " + report)
         # Packets of the first source, had they counted, would show here or in a later step.
         check("Knobs ch1 cc: 2 4\n" in report and "Faders ch1" not in report, "only the second counted: " + report)
     finally:
         w.close()
+
+
+TWIN = "hardware Twin: Port 1"
+
+
+def twin_capture_case():
+    """Two identical controllers, one of them captured: whatever the other does, and when the captured one is
+    unplugged and plugged in again, the saved report's knob line holds the packets of the capture's own
+    controller and no others. Source 1 is the first twin, source 2 the second; each scenario runs the program
+    anew."""
+
+    def control_lines(w):
+        """The control lines of the saved readable report."""
+        report = saved_report(w)
+        check("Device: Twin\n" in report, "the device name: " + report)
+        return re.findall(r"^[A-Za-z]+ ch\d+ .*$", report, re.M)
+
+    def choose_second(w):
+        w.click(row_point(1))
+        wait_for("the second twin chosen", lambda: w.chosen_row(2) == 1)
+
+    def back(w):
+        w.click(BACK)
+        wait_for("the device page", lambda: not w.on_capture_page())
+
+    def start_again(w, chips):
+        w.click(START)
+        wait_for("the capture page again", w.on_capture_page)
+        check(w.chips() == chips, "Start kept the capture")
+
+    def first_replugged(w):
+        """A: the first twin, chosen by itself, is unplugged and plugged in again during the capture."""
+        check(w.chosen_row(2) == 0, "the first twin is chosen at first")
+        w.start_capture()
+        w.send("2: b0 02 01", "1: b0 01 01")
+        w.wait_chips(1)
+        w.send("unplug 1", "plug 1", "2: b0 04 01")
+        w.send_until("the twin plugged in again reaches the session", "1: b0 03 01", lambda: w.chips() >= 2)
+        w.send("2: b0 05 01", "1: b0 06 01")
+        w.wait_chips(3)
+        return "1 3 6"
+
+    def both_unplugged(w):
+        """B: the second twin is chosen, both are unplugged, the chosen one is plugged in again, then the
+        other."""
+        choose_second(w)
+        w.start_capture()
+        w.send("1: b0 01 01", "2: b0 02 01")
+        w.wait_chips(1)
+        w.send("unplug 1", "unplug 2", "plug 2")
+        w.send_until("the chosen twin plugged in again reaches the session", "2: b0 03 01", lambda: w.chips() >= 2)
+        w.send("plug 1")
+        back(w)
+        # The band shows with the second row, listed by a poll that first looked for a source to take the place
+        # of the chosen one.
+        wait_for("the other twin listed", lambda: w.pixel(HINT_BAND_END) == HINT)
+        check(w.chosen_row(2) == 0, "the twin plugged in first is the chosen one")
+        start_again(w, 2)
+        w.send("1: b0 04 01", "2: b0 05 01")
+        w.wait_chips(3)
+        return "2 3 5"
+
+    def other_unplugged(w):
+        """C: the second twin is chosen and the first unplugged: Back, the one row left, Start."""
+        choose_second(w)
+        w.start_capture()
+        w.send("1: b0 01 01", "2: b0 02 01")
+        w.wait_chips(1)
+        w.send("unplug 1")
+        back(w)
+        wait_for("the capture's controller chosen on the one row left", lambda: w.chosen_row(2) == 0)
+        w.click(row_point(0))
+        start_again(w, 1)
+        w.send("2: b0 04 01")
+        w.wait_chips(2)
+        return "2 4"
+
+    def other_replugged(w):
+        """D: the second twin is chosen, the first unplugged and plugged in again (listed last now): Back, the
+        first row, Start."""
+        choose_second(w)
+        w.start_capture()
+        w.send("1: b0 01 01", "2: b0 02 01")
+        w.wait_chips(1)
+        w.send("unplug 1", "plug 1")
+        back(w)
+        wait_for("the capture's controller chosen on the first row", lambda: w.chosen_row(2) == 0)
+        w.click(row_point(0))
+        start_again(w, 1)
+        w.send("1: b0 03 01", "2: b0 04 01")
+        w.wait_chips(2)
+        return "2 4"
+
+    for scenario in (first_replugged, both_unplugged, other_unplugged, other_replugged):
+        w = Wizard([TWIN, TWIN])
+        try:
+            knobs = scenario(w)
+            lines = control_lines(w)
+            check(lines == ["Knobs ch1 cc: " + knobs], "%s: the report's control lines %r" % (scenario.__name__, lines))
+        finally:
+            w.close()
 
 
 def two_devices_case():
@@ -741,6 +841,7 @@ CASES = {
     "hot-plug": hot_plug_case,
     "device-hold": device_hold_case,
     "twin-devices": twin_devices_case,
+    "twin-capture": twin_capture_case,
     "two-devices": two_devices_case,
     "unknown-argument": unknown_argument_case,
     "no-display": no_display_case,

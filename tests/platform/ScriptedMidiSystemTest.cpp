@@ -120,6 +120,31 @@ TEST(ScriptedMidiSystem, UnpluggingEndsConnectionsAndNotifiesClients) {
     system.disposeClient(o.client);
 }
 
+// As the ALSA sequencer gives a device plugged in again its old address.
+TEST(ScriptedMidiSystem, PlugsASourceInAgainUnderItsOldObject) {
+    ScriptedMidiSystem system;
+    const MidiObject keys = system.addSource({"Keys", true, false});
+    const MidiObject pads = system.addSource({"Pads", true, false});
+    system.flush();
+    Recorder rec;
+    const Opened o = openPort(system, rec);
+    EXPECT_EQ(system.addSource({"Keys", true, false}, keys), 0u) << "listed now";
+    EXPECT_EQ(system.addSource({"Keys", true, false}, o.port + 100), 0u) << "never given out";
+    system.removeSource(keys);
+    EXPECT_EQ(system.addSource({"Other", false, false}, keys), keys);
+    EXPECT_EQ(system.sources(), (std::vector<MidiObject>{pads, keys})) << "listed after the others";
+    EXPECT_EQ(system.displayName(keys), "Other");
+    EXPECT_FALSE(system.isHardware(keys));
+    ASSERT_TRUE(system.connectSource(o.port, keys));
+    system.send(keys, {0x90, 1, 2});
+    system.flush();
+    EXPECT_EQ(rec.received(), (std::vector<Bytes>{{0x90, 1, 2}}));
+    EXPECT_EQ(rec.notes,
+              (std::vector<std::pair<MidiNotification, MidiObject>>{{MidiNotification::ObjectRemoved, keys},
+                                                                    {MidiNotification::ObjectAdded, keys}}));
+    system.disposeClient(o.client);
+}
+
 TEST(ScriptedMidiSystem, RefusedConnectFailsAndDeliversNothing) {
     ScriptedMidiSystem system;
     const MidiObject box = system.addSource({"Box", true, true});

@@ -73,6 +73,28 @@ public:
     MidiObject createClient(const std::string&, NotifyFn) override { return 0; }
 };
 
+TEST(DeviceKey, IsTheSameSourceByObjectWhenBothKnowOneElseByNameAndOccurrence) {
+    using kelspende::DeviceKey;
+    struct Case {
+        const char* what;
+        DeviceKey a, b;
+        bool same;
+    } const cases[] = {
+        {"one object, another occurrence", {"Twin", 1, 7}, {"Twin", 2, 7}, true},
+        {"another object, one occurrence", {"Twin", 1, 7}, {"Twin", 1, 8}, false},
+        {"one object under another name", {"Twin", 1, 7}, {"Pads", 1, 7}, false},
+        {"no objects: name and occurrence", {"Twin", 2}, {"Twin", 2}, true},
+        {"no objects, another occurrence", {"Twin", 1}, {"Twin", 2}, false},
+        {"one without an object: name and occurrence", {"Twin", 2}, {"Twin", 2, 7}, true},
+        {"one without an object, another occurrence", {"Twin", 1}, {"Twin", 2, 7}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.a == c.b, c.same);
+        EXPECT_EQ(c.b == c.a, c.same);
+    }
+}
+
 TEST_F(MidiPortTest, KnowsWhetherTheSystemCanBeReached) {
     EXPECT_TRUE(kelspende::MidiPort::systemAvailable());
     host::installMidiSystem(std::make_shared<RefusingSystem>());
@@ -172,24 +194,32 @@ TEST_F(MidiPortTest, KnowsWhetherItsSourceIsStillThere) {
     EXPECT_FALSE(port.sourcePresent());
 }
 
-TEST_F(MidiPortTest, OpensEachSourceOfOneNameByItsOccurrence) {
+// A key without an object opens the source of its name at its occurrence; one with an object opens that
+// source, whatever other sources of its name do.
+TEST_F(MidiPortTest, OpensEachSourceOfOneNameByItsOccurrenceOrItsObject) {
     const MidiObject first = system->addSource({"Twin", true, false});
     system->addSource({"Keys", true, false});
     const MidiObject second = system->addSource({"Twin", true, false});
     kelspende::MidiPort port;
     collect(port);
     struct Case {
-        int occurrence;
+        const char* what;
+        kelspende::DeviceKey key;
         bool opens;
         std::vector<Bytes> received;
     } const cases[] = {
-        {1, true, {{0x90, 1, 1}}},
-        {2, true, {{0x90, 2, 2}}},
-        {3, false, {}},
+        {"the first", {"Twin", 1}, true, {{0x90, 1, 1}}},
+        {"the second", {"Twin", 2}, true, {{0x90, 2, 2}}},
+        {"a third", {"Twin", 3}, false, {}},
+        {"the second by its object", {"Twin", 2, second}, true, {{0x90, 2, 2}}},
+        {"the object, not the occurrence", {"Twin", 1, second}, true, {{0x90, 2, 2}}},
+        {"the first by its object", {"Twin", 2, first}, true, {{0x90, 1, 1}}},
+        {"an object under another name", {"Keys", 1, second}, false, {}},
+        {"an object no source has", {"Twin", 1, second + 100}, false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.occurrence);
-        EXPECT_EQ(port.open({"Twin", c.occurrence}), c.opens);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(port.open(c.key), c.opens);
         system->send(first, {0x90, 1, 1});
         system->send(second, {0x90, 2, 2});
         EXPECT_EQ(take(), c.received);
@@ -208,41 +238,102 @@ TEST_F(MidiPortTest, ASourceThatRefusesIsNotReplacedByAnotherOfItsName) {
 }
 
 TEST_F(MidiPortTest, CountsEachNamesSourcesInTheSystemsOrderBeforeHardwareGoesFirst) {
-    system->addSource({"Twin", false, false});
-    system->addSource({"Keys", true, false});
-    system->addSource({"Twin", true, false});
-    system->addSource({"Keys", true, false});
+    const MidiObject twin1 = system->addSource({"Twin", false, false});
+    const MidiObject keys1 = system->addSource({"Keys", true, false});
+    const MidiObject twin2 = system->addSource({"Twin", true, false});
+    const MidiObject keys2 = system->addSource({"Keys", true, false});
     const auto devices = kelspende::MidiPort::list();
     std::vector<kelspende::DeviceKey> keys;
-    for (const auto& d : devices)
-        keys.push_back(d.key());
+    std::vector<MidiObject> objects;
+    for (const auto& d : devices) {
+        keys.push_back({d.name, d.occurrence});
+        objects.push_back(d.source);
+    }
     EXPECT_EQ(keys, (std::vector<kelspende::DeviceKey>{{"Keys", 1}, {"Twin", 2}, {"Keys", 2}, {"Twin", 1}}));
+    EXPECT_EQ(objects, (std::vector<MidiObject>{keys1, twin2, keys2, twin1}));
 }
 
-TEST_F(MidiPortTest, TellsWhenItsSourceWasPluggedInAgain) {
+using Returned = kelspende::MidiPort::Returned;
+
+// Once its source is unplugged, the port takes in its place the first source of its name plugged in after it
+// went: never one that stayed, nor one of another name, nor one that went again.
+TEST_F(MidiPortTest, ConnectsInPlaceOfItsUnpluggedSourceOneOfItsNamePluggedInAfterIt) {
     const MidiObject first = system->addSource({"Twin", true, false});
-    system->addSource({"Twin", true, false});
+    const MidiObject stayed = system->addSource({"Twin", true, false});
     kelspende::MidiPort port;
-    EXPECT_FALSE(port.sourceReturned()) << "not open";
+    collect(port);
+    EXPECT_EQ(port.connectReturned(), Returned{}) << "not open";
     ASSERT_TRUE(port.open({"Twin"}));
     system->flush();
-    EXPECT_FALSE(port.sourceReturned()) << "still there";
+    EXPECT_EQ(port.connectReturned(), Returned{}) << "still there";
     system->removeSource(first);
     system->addSource({"Pads", true, false});
     system->flush();
-    EXPECT_FALSE(port.sourceReturned()) << "the other source of its name stayed; another name came";
-    const MidiObject again = system->addSource({"Twin", true, false});
+    EXPECT_EQ(port.connectReturned(), Returned{}) << "the other source of its name stayed; another name came";
+    const MidiObject wentAgain = system->addSource({"Twin", true, false});
+    system->removeSource(wentAgain);
     system->flush();
-    EXPECT_TRUE(port.sourceReturned());
-    system->removeSource(again);
-    system->flush();
-    EXPECT_FALSE(port.sourceReturned()) << "gone again";
+    EXPECT_EQ(port.connectReturned(), Returned{}) << "gone again";
+    const MidiObject back = system->addSource({"Twin", true, false});
     system->addSource({"Twin", true, false});
     system->flush();
-    EXPECT_TRUE(port.sourceReturned());
-    ASSERT_TRUE(port.open({"Twin", 2}));
-    EXPECT_FALSE(port.sourceReturned()) << "opened anew";
+    EXPECT_FALSE(port.sourcePresent()) << "not connected before it is asked to";
+    EXPECT_EQ(port.connectReturned(), (Returned{back, true}));
     EXPECT_TRUE(port.sourcePresent());
+    system->send(stayed, {0x90, 1, 1});
+    system->send(back, {0x90, 2, 2});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 2, 2}}));
+    EXPECT_EQ(port.connectReturned(), Returned{}) << "nothing is lost now";
+}
+
+TEST_F(MidiPortTest, ASourceThatRefusesToTakeThePlaceIsTriedAgainBeforeOthers) {
+    const MidiObject keys = system->addSource({"Keys", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    ASSERT_TRUE(port.open({"Keys", 1, keys}));
+    system->removeSource(keys);
+    const MidiObject refusing = system->addSource({"Keys", true, true});
+    const MidiObject later = system->addSource({"Keys", true, false});
+    system->flush();
+    EXPECT_EQ(port.connectReturned(), (Returned{refusing, false}));
+    EXPECT_EQ(port.connectReturned(), (Returned{refusing, false}));
+    EXPECT_TRUE(port.isOpen()) << "it keeps waiting";
+    system->setRefuseConnect(refusing, false);
+    EXPECT_EQ(port.connectReturned(), (Returned{refusing, true}));
+    system->send(later, {0x90, 1, 1});
+    system->send(refusing, {0x90, 2, 2});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 2, 2}}));
+}
+
+// The ALSA sequencer gives a device plugged in again its old address: the object is the same, the source is
+// not, until the port takes it in place of the one that went.
+TEST_F(MidiPortTest, ASourcePluggedInUnderAnObjectThatWentIsANewSource) {
+    const MidiObject twin = system->addSource({"Twin", true, false});
+    kelspende::MidiPort port;
+    collect(port);
+    ASSERT_TRUE(port.open({"Twin", 1, twin}));
+    system->removeSource(twin);
+    ASSERT_EQ(system->addSource({"Other", true, false}, twin), twin);
+    system->flush();
+    EXPECT_FALSE(port.sourcePresent());
+    EXPECT_EQ(port.connectReturned(), Returned{}) << "another name under its object";
+    system->removeSource(twin);
+    ASSERT_EQ(system->addSource({"Twin", true, false}, twin), twin);
+    system->flush();
+    EXPECT_FALSE(port.sourcePresent());
+    EXPECT_EQ(port.connectReturned(), (Returned{twin, true}));
+    EXPECT_TRUE(port.sourcePresent());
+    system->send(twin, {0x90, 1, 1});
+    EXPECT_EQ(take(), (std::vector<Bytes>{{0x90, 1, 1}}));
+
+    // A source of its name that goes and comes back under its object is the last to come, not the first.
+    system->removeSource(twin);
+    const MidiObject a = system->addSource({"Twin", true, false});
+    const MidiObject b = system->addSource({"Twin", true, false});
+    system->removeSource(a);
+    ASSERT_EQ(system->addSource({"Twin", true, false}, a), a);
+    system->flush();
+    EXPECT_EQ(port.connectReturned(), (Returned{b, true}));
 }
 
 TEST_F(MidiPortTest, OpenFailsWhenEverySourceOfTheNameRefuses) {
