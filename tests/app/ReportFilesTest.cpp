@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,8 +52,9 @@ TEST(ReportFiles, WritesBothFilesAndLeavesNothingElse) {
     ASSERT_TRUE(saveReportFiles(base, "{\"a\": 1}\n", "text\n"));
     EXPECT_EQ(readFile(base + ".json"), "{\"a\": 1}\n");
     EXPECT_EQ(readFile(base + ".txt"), "text\n");
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"kel-controller-spende-Keys-2024-05-01.json",
-                                                         "kel-controller-spende-Keys-2024-05-01.txt"}));
+    EXPECT_EQ(namesIn(folder.path()),
+              (std::vector<std::string>{"kel-controller-spende-Keys-2024-05-01.json",
+                                        "kel-controller-spende-Keys-2024-05-01.txt"}));
 }
 
 TEST(ReportFiles, SavingTwiceReplacesBothFiles) {
@@ -74,16 +76,22 @@ TEST(ReportFiles, AFolderThatCannotBeWrittenChangesNothing) {
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"plain-file"}));
 }
 
+// Permissions bind only an unprivileged user: the save runs as one.
 TEST(ReportFiles, AReadOnlyFolderKeepsItsFiles) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the super-user";
-    TempFolder locked;
-    writeFile(locked.path().string() + "/r.json", "old json");
-    std::filesystem::permissions(locked.path().string(),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(saveReportFiles(reportBase(locked.path().string(), "r"), "j", "t"));
-    EXPECT_EQ(readFile(locked.path().string() + "/r.json"), "old json");
-    std::filesystem::permissions(locked.path(), std::filesystem::perms::owner_all);
+    TempFolder folder;
+    const std::filesystem::path locked = folder / "locked";
+    writeFile(locked / "r.json", "old json");
+    kel::test::handToOtherUser(folder.path());
+    ASSERT_EQ(chmod(locked.c_str(), 0500), 0);
+    const int code = kel::test::runForked([&] {
+        if (!kel::test::becomeOtherUser())
+            return 2;
+        return saveReportFiles(reportBase(locked.string(), "r"), "j", "t") ? 1 : 0;
+    });
+    ASSERT_EQ(chmod(locked.c_str(), 0700), 0);
+    EXPECT_EQ(code, 0) << "the save must fail";
+    EXPECT_EQ(readFile(locked / "r.json"), "old json");
+    EXPECT_EQ(namesIn(locked), (std::vector<std::string>{"r.json"}));
 }
 
 // A failed write of the second file (the file size limit stands in for a full disk) must leave both earlier
