@@ -44,6 +44,15 @@ bool usable(const std::string& base, const std::optional<std::string>& device) {
     return device && holdsReportOf(jsonPath, *device);
 }
 
+// The folders the two files went to; their sync is the last step, and its failure fails nothing.
+void syncFoldersOf(const Staged& jsonFile, const Staged& textFile) {
+    const std::filesystem::path jsonFolder = kel::filereplace::folderOf(jsonFile.target());
+    const std::filesystem::path textFolder = kel::filereplace::folderOf(textFile.target());
+    kel::filereplace::syncFolder(jsonFolder);
+    if (textFolder != jsonFolder)
+        kel::filereplace::syncFolder(textFolder);
+}
+
 } // namespace
 
 std::string reportBase(const std::string& folder, const std::string& fileBase) {
@@ -104,9 +113,12 @@ bool saveReportFiles(const std::string& base, const std::string& json, const std
     // new .json beside an old .txt.
     if (jsonFile.checkTarget() || textFile.checkTarget())
         return false;
-    if (jsonFile.commit())
+    // Both renames come before the folders are synced: a folder that cannot be synced (a drop box) fails no
+    // save whose files are in place, and cannot stop the .txt from following the .json.
+    if (jsonFile.replaceTarget() || textFile.replaceTarget())
         return false;
-    return !textFile.commit();
+    syncFoldersOf(jsonFile, textFile);
+    return true;
 }
 
 } // namespace kelspende::ui

@@ -1,7 +1,8 @@
 #pragma once
 // Saving the two report files side by side, and choosing their name so that a save never replaces another
 // device's report. Both files are staged as hidden temporaries first; only when both are written and both
-// targets may be replaced are they renamed into place (.json first, then .txt). Main thread.
+// targets may be replaced are they renamed into place (.json first, then .txt), and only then are their
+// folders synced, so a folder that cannot be synced never leaves a new .json beside an old .txt. Main thread.
 
 #include <optional>
 #include <string>
@@ -25,8 +26,9 @@ std::optional<std::string> reportDevice(const std::string& json);
 std::optional<std::string> freeReportName(const std::string& folder, const std::string& fileBase,
                                           const std::string& json);
 
-// Writes base + ".json" and base + ".txt"; true when both are in place. Creates no folder. Fails before
-// replacing anything when either target is a folder or another kind of non-file. Links to files stay links.
+// Writes base + ".json" and base + ".txt"; true when both are in place, even when their folder cannot be
+// synced after that. Creates no folder. Fails before replacing anything when either target is a folder or
+// another kind of non-file. Links to files stay links.
 bool saveReportFiles(const std::string& base, const std::string& json, const std::string& text);
 
 } // namespace kelspende::ui

@@ -46,22 +46,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-fs::path folderOf(const fs::path& file) {
-    const fs::path parent = file.parent_path();
-    return parent.empty() ? fs::path(".") : parent;
-}
-
-std::error_code syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    std::error_code result;
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        result = lastError();
-    ::close(fd);
-    return result;
-}
-
 bool processGone(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
@@ -155,7 +139,7 @@ std::error_code Staged::checkTarget() const {
     return systemError(S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
 }
 
-std::error_code Staged::commit() {
+std::error_code Staged::replaceTarget() {
     if (error_)
         return error_;
     if (temporary_.empty())
@@ -170,7 +154,14 @@ std::error_code Staged::commit() {
         return failed;
     }
     temporary_.clear();
-    return syncFolder(folderOf(target_));
+    return {};
+}
+
+std::error_code Staged::commit() {
+    if (std::error_code failed = replaceTarget())
+        return failed;
+    syncFolder(folderOf(target_));
+    return {};
 }
 
 void Staged::discard() {
@@ -185,6 +176,22 @@ std::error_code replace(const fs::path& path, std::string_view bytes, Links link
     if (staged.error())
         return staged.error();
     return staged.commit();
+}
+
+std::error_code syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    std::error_code result;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        result = lastError();
+    ::close(fd);
+    return result;
+}
+
+fs::path folderOf(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
 }
 
 namespace detail {

@@ -1,7 +1,9 @@
 #pragma once
 // Replacing a whole file so that a reader only ever sees the old bytes or the new ones: the new bytes go into
 // a fresh hidden temporary beside the file, every write and the close are checked, the temporary is synced
-// and renamed over the file, then the folder is synced. Any failure leaves the old file and no temporary.
+// and renamed over the file, then the folder is synced. Any failure up to the rename leaves the old file and
+// no temporary; once the rename is done the new file is in place, and a folder that cannot be synced after it
+// does not undo that.
 
 #include <filesystem>
 #include <optional>
@@ -37,8 +39,11 @@ public:
     // Whether the target may be replaced now: it is absent or a regular file (EISDIR for a folder, EEXIST for
     // any other kind).
     std::error_code checkTarget() const;
-    // Renames the temporary over the target after checkTarget, then syncs the folder; a folder that cannot be
-    // synced (EINVAL) counts as synced.
+    // Renames the temporary over the target after checkTarget. The folder is not synced, so that two files
+    // can both be renamed before one syncFolder.
+    std::error_code replaceTarget();
+    // replaceTarget, then syncFolder. Once the rename is done the file is saved: a folder that cannot be
+    // opened or synced then (a drop box, which its user may write but not list) does not fail the commit.
     std::error_code commit();
 
 private:
@@ -52,6 +57,13 @@ private:
 
 // Stages and commits in one go.
 std::error_code replace(const std::filesystem::path& path, std::string_view bytes, Links links);
+
+// Syncs a folder, so that the renames in it last. A file system that cannot sync folders (EINVAL) counts as
+// synced; any other failure, opening the folder included, is the result.
+std::error_code syncFolder(const std::filesystem::path& folder);
+
+// The folder a file lies in: "." for a bare name.
+std::filesystem::path folderOf(const std::filesystem::path& file);
 
 namespace detail {
 

@@ -94,6 +94,28 @@ TEST(ReportFiles, AReadOnlyFolderKeepsItsFiles) {
     EXPECT_EQ(namesIn(locked), (std::vector<std::string>{"r.json"}));
 }
 
+// A drop box: a folder its user may write and enter but not list, so it cannot be opened to be synced. Both
+// files still go in, and the save says so.
+TEST(ReportFiles, ADropBoxGetsBothFilesAndTheSaveSucceeds) {
+    TempFolder folder;
+    const std::filesystem::path box = folder / "box";
+    const std::string base = reportBase(box.string(), "r");
+    writeFile(base + ".json", "old json");
+    writeFile(base + ".txt", "old text");
+    kel::test::handToOtherUser(folder.path());
+    ASSERT_EQ(chmod(box.c_str(), 0300), 0);
+    const int code = kel::test::runForked([&] {
+        if (!kel::test::becomeOtherUser())
+            return 2;
+        return saveReportFiles(base, "new json", "new text") ? 0 : 1;
+    });
+    ASSERT_EQ(chmod(box.c_str(), 0700), 0);
+    EXPECT_EQ(code, 0) << "the files are in place, so the save succeeded";
+    EXPECT_EQ(readFile(base + ".json"), "new json");
+    EXPECT_EQ(readFile(base + ".txt"), "new text");
+    EXPECT_EQ(namesIn(box), (std::vector<std::string>{"r.json", "r.txt"}));
+}
+
 // A failed write of the second file (the file size limit stands in for a full disk) must leave both earlier
 // files as they were and no temporary behind. Runs in a child so that the limit binds nobody else.
 TEST(ReportFiles, AFailedWriteLeavesTheEarlierFilesAsTheyWere) {

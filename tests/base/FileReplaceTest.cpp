@@ -23,7 +23,6 @@ using kel::test::readFile;
 using kel::test::TempFolder;
 using kel::test::writeFile;
 
-
 mode_t modeOf(const fs::path& p) {
     struct stat info {};
     EXPECT_EQ(::lstat(p.c_str(), &info), 0) << p;
@@ -145,6 +144,26 @@ TEST_F(FileReplace, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(code, 0) << "the failure is reported";
     EXPECT_EQ(readFile(file), "old bytes");
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"file"});
+}
+
+// A drop box: a folder its user may write and enter but not list. Once the file is renamed into place the
+// save is done, although the folder cannot be opened to be synced; syncFolder itself still says why.
+TEST_F(FileReplace, AFolderThatCannotBeSyncedAfterTheRenameFailsNothing) {
+    const fs::path box = folder / "box";
+    writeFile(box / "file", "old");
+    kel::test::handToOtherUser(folder.path());
+    ASSERT_EQ(::chmod(box.c_str(), 0300), 0);
+    const int code = kel::test::runForked([&] {
+        if (!kel::test::becomeOtherUser())
+            return 2;
+        if (filereplace::syncFolder(box) != std::errc::permission_denied)
+            return 3;
+        return filereplace::replace(box / "file", "new", Links::Follow) ? 1 : 0;
+    });
+    ASSERT_EQ(::chmod(box.c_str(), 0700), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(box / "file"), "new");
+    EXPECT_EQ(namesIn(box), std::vector<std::string>{"file"});
 }
 
 TEST_F(FileReplace, RemovesOnlyTheTemporariesWhoseWriterIsGone) {
