@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +23,8 @@ constexpr int kNameAttempts = 64;
 // Links in one chain, as the system itself allows.
 constexpr int kLinkHops = 40;
 constexpr long kLargestPid = 0x7fffffff;
+// How long a temporary whose writer seems gone must lie untouched before it counts as left behind.
+constexpr std::chrono::seconds kStaleAfter = std::chrono::hours(1);
 
 std::atomic<unsigned long> serialCounter{0};
 
@@ -48,6 +51,11 @@ bool writeAll(int fd, std::string_view bytes) {
 
 bool processGone(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool untouchedLong(const struct stat& info) {
+    const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+    return std::chrono::system_clock::now() - modified >= kStaleAfter;
 }
 
 // Digits, then one or more groups of '-' and digits; the first digits are the process id.
@@ -228,7 +236,7 @@ void removeStaleTemporaries(const fs::path& folder) {
         if (!writer || *writer == ::getpid() || !processGone(*writer))
             continue;
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && untouchedLong(info))
             ::unlink(it->path().c_str());
     }
 }

@@ -23,7 +23,7 @@ class Staged {
 public:
     // Writes bytes into a new temporary, created exclusively, beside the file that `path` names. A replaced
     // file's mode carries over; a new file gets 0666 less the umask. Before that, temporaries of ours in the
-    // same folder whose writing process is gone are removed.
+    // same folder that were left behind are removed (see removeStaleTemporaries).
     static Staged write(const std::filesystem::path& path, std::string_view bytes, Links links);
 
     Staged(Staged&& other) noexcept;
@@ -74,7 +74,9 @@ std::string temporaryName(std::string_view name, long pid, unsigned long serial)
 unsigned long nextSerial();
 // The writer's process id in one of our temporaries' names; no value for any other name.
 std::optional<long> writerOf(std::string_view name);
-// Removes the regular files in folder that are our temporaries and whose writer process no longer exists.
+// Removes the regular files in folder that are our temporaries, whose writer process no longer exists and
+// that were not modified for an hour: a process id seen from another PID namespace or another machine sharing
+// the folder may be gone here while its writer still runs.
 void removeStaleTemporaries(const std::filesystem::path& folder);
 // The file a path names after following links (Follow), or the path itself when it is no link.
 std::filesystem::path finalTarget(const std::filesystem::path& path, Links links, std::error_code& error);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -171,7 +172,8 @@ TEST(ReportFiles, LinksToFilesStayLinks) {
     EXPECT_EQ(readFile(folder / "r.txt"), "new text");
 }
 
-// Temporaries a crashed save left behind go at the next save; those of a save still running stay.
+// Temporaries a crashed save left behind an hour ago go at the next save; those of a save still running stay,
+// and so does a fresh one, whose writer may run where this process cannot see it.
 TEST(ReportFiles, TemporariesOfASaveThatDiedAreRemovedAtTheNextSave) {
     TempFolder folder;
     const pid_t child = kel::test::endedProcess();
@@ -179,10 +181,15 @@ TEST(ReportFiles, TemporariesOfASaveThatDiedAreRemovedAtTheNextSave) {
     using kel::filereplace::detail::temporaryName;
     const std::string dead = temporaryName("old-2024-05-01.json", child, 0);
     const std::string running = temporaryName("old-2024-05-01.json", getppid(), 0);
+    const std::string fresh = temporaryName("old-2024-05-01.txt", child, 1);
+    const auto anHourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(61);
     writeFile(folder / dead, "half a report");
     writeFile(folder / running, "being written");
+    writeFile(folder / fresh, "being written elsewhere");
+    std::filesystem::last_write_time(folder / dead, anHourAgo);
+    std::filesystem::last_write_time(folder / running, anHourAgo);
     ASSERT_TRUE(saveReportFiles(reportBase(folder.path().string(), "r"), "j", "t"));
-    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{running, "r.json", "r.txt"}));
+    EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{running, fresh, "r.json", "r.txt"}));
 }
 
 TEST(ReportFiles, ReadsTheTopLevelDeviceValue) {

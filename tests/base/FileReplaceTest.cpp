@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -166,23 +167,37 @@ TEST_F(FileReplace, AFolderThatCannotBeSyncedAfterTheRenameFailsNothing) {
     EXPECT_EQ(namesIn(box), std::vector<std::string>{"file"});
 }
 
-TEST_F(FileReplace, RemovesOnlyTheTemporariesWhoseWriterIsGone) {
+// A temporary is left behind when its writer is gone and it has lain untouched for an hour. A process id
+// alone proves nothing: seen from another PID namespace, or from another machine sharing the folder, the
+// writer may look gone while it still writes.
+TEST_F(FileReplace, RemovesOnlyTheTemporariesLeftBehind) {
     const std::string gone = std::to_string(kel::test::endedProcess());
     const std::string alive = std::to_string(::getpid());
     const std::vector<std::string> stale = {".kel-r.json." + gone + "-0.part",
                                             ".kel-other." + gone + "-3-1.part"};
     const std::vector<std::string> kept = {".kel-r.json." + alive + "-0.part", "r.json." + gone + "-0.part",
                                            ".kel-r.json." + gone + "-0.kel-part", ".kel-migrated"};
-    for (const std::string& name : stale)
+    const std::vector<std::string> fresh = {".kel-r.json." + gone + "-1.part"};
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(61);
+    for (const std::string& name : stale) {
         writeFile(folder / name, "left behind");
-    for (const std::string& name : kept)
+        fs::last_write_time(folder / name, old);
+    }
+    for (const std::string& name : kept) {
         writeFile(folder / name, "not ours to remove");
+        fs::last_write_time(folder / name, old);
+    }
+    for (const std::string& name : fresh)
+        writeFile(folder / name, "still being written");
     fs::create_directory(folder / (".kel-folder." + gone + "-0.part"));
+    fs::last_write_time(folder / (".kel-folder." + gone + "-0.part"), old);
     EXPECT_FALSE(filereplace::replace(folder / "r.json", "new", Links::Follow));
     for (const std::string& name : stale)
         EXPECT_FALSE(fs::exists(folder / name)) << name;
     for (const std::string& name : kept)
         EXPECT_EQ(readFile(folder / name), "not ours to remove") << name;
+    for (const std::string& name : fresh)
+        EXPECT_EQ(readFile(folder / name), "still being written") << name;
     EXPECT_TRUE(fs::is_directory(folder / (".kel-folder." + gone + "-0.part")));
 }
 
