@@ -1,8 +1,10 @@
 #include "base/FileReplace.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -79,11 +81,42 @@ std::optional<long> leadingPid(std::string_view tail) {
     return pid;
 }
 
+// What the link open at `fd` holds, when it is one that may be followed; no value for a file that is no link,
+// and for a link that may not be followed, which also sets `error`.
+std::optional<fs::path> linkText(int fd, Links links, int hop, std::error_code& error) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode))
+        return std::nullopt;
+    if (links == Links::Refuse || hop == kLinkHops) {
+        error = systemError(ELOOP);
+        return std::nullopt;
+    }
+    // Only the user's own links lead elsewhere; in a folder that others may write, theirs could lead
+    // anywhere.
+    if (info.st_uid != ::geteuid()) {
+        error = systemError(EACCES);
+        return std::nullopt;
+    }
+    // Some file systems give a link no size; room for the longest path then.
+    std::string text(std::max<std::size_t>(static_cast<std::size_t>(info.st_size), PATH_MAX) + 1, '\0');
+    const ssize_t length = ::readlinkat(fd, "", text.data(), text.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= text.size()) {
+        error = length < 0 ? lastError() : systemError(ENAMETOOLONG);
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return fs::path(text);
+}
+
 } // namespace
 
 Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) {
     Staged staged;
-    staged.target_ = detail::finalTarget(path, links, staged.error_);
+    staged.target_ = finalTarget(path, links, staged.error_);
     if (staged.error_)
         return staged;
     if ((staged.error_ = staged.checkTarget()))
@@ -202,6 +235,26 @@ fs::path folderOf(const fs::path& file) {
     return parent.empty() ? fs::path(".") : parent;
 }
 
+fs::path finalTarget(const fs::path& path, Links links, std::error_code& error) {
+    error.clear();
+    fs::path current = path;
+    for (int hop = 0;; ++hop) {
+        // The link is opened itself, so that its owner and its text are read from one and the same link even
+        // while others may change the folder.
+        const int fd = ::open(current.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                error = lastError();
+            return current;
+        }
+        const std::optional<fs::path> next = linkText(fd, links, hop, error);
+        ::close(fd);
+        if (!next)
+            return current;
+        current = next->is_absolute() ? *next : current.parent_path() / *next;
+    }
+}
+
 namespace detail {
 
 std::string temporaryName(std::string_view name, long pid, unsigned long serial) {
@@ -238,29 +291,6 @@ void removeStaleTemporaries(const fs::path& folder) {
         struct stat info {};
         if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && untouchedLong(info))
             ::unlink(it->path().c_str());
-    }
-}
-
-fs::path finalTarget(const fs::path& path, Links links, std::error_code& error) {
-    error.clear();
-    fs::path current = path;
-    for (int hop = 0;; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (errno != ENOENT)
-                error = lastError();
-            return current;
-        }
-        if (!S_ISLNK(info.st_mode))
-            return current;
-        if (links == Links::Refuse || hop == kLinkHops) {
-            error = systemError(ELOOP);
-            return current;
-        }
-        const fs::path next = fs::read_symlink(current, error);
-        if (error)
-            return current;
-        current = next.is_absolute() ? next : current.parent_path() / next;
     }
 }
 

@@ -15,6 +15,9 @@ namespace kel::filereplace {
 
 // What a symbolic link at the path means: Follow replaces the file at the end of its chain, in that file's
 // own folder, so the link stays a link; Refuse fails (ELOOP) rather than touch anything a link points at.
+// Follow follows only the links of the user running the program (a dotfile manager's links are the user's
+// own): a chain with a link of anyone else's fails (EACCES), as anyone who may write the folder could have
+// set it to point anywhere.
 enum class Links { Follow, Refuse };
 
 // New bytes written to a temporary and waiting to be put in place. The temporary goes with the object unless
@@ -65,6 +68,10 @@ std::error_code syncFolder(const std::filesystem::path& folder);
 // The folder a file lies in: "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& file);
 
+// The file a path names after following its links as `links` allows, or the path itself when it is no link;
+// also when the chain ends at a name that does not exist. `error` says why a chain may not be followed.
+std::filesystem::path finalTarget(const std::filesystem::path& path, Links links, std::error_code& error);
+
 namespace detail {
 
 // ".kel-" + name + "." + pid + "-" + serial + ".part"; a very long name is cut so the result stays a valid
@@ -78,8 +85,6 @@ std::optional<long> writerOf(std::string_view name);
 // that were not modified for an hour: a process id seen from another PID namespace or another machine sharing
 // the folder may be gone here while its writer still runs.
 void removeStaleTemporaries(const std::filesystem::path& folder);
-// The file a path names after following links (Follow), or the path itself when it is no link.
-std::filesystem::path finalTarget(const std::filesystem::path& path, Links links, std::error_code& error);
 
 } // namespace detail
 } // namespace kel::filereplace

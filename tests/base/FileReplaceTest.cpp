@@ -103,6 +103,49 @@ TEST_F(FileReplace, ALinkStaysALinkAndTheFileAtItsEndIsReplacedInItsOwnFolder) {
     }
 }
 
+// In a folder that others may write, anyone's link could lead to any of the user's files: a chain is followed
+// only when each of its links is the user's own. The same links followed by their owner lead on.
+TEST_F(FileReplace, FollowsOnlyTheLinksOfTheUserRunningIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can make links that belong to another user";
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> chain; // link name -> whether another user owns it
+    } cases[] = {
+        {"another user's link", {{"a", true}}},
+        {"the user's link to another user's", {{"a", false}, {"b", true}}},
+        {"another user's link to the user's", {{"a", true}, {"b", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder here{"replace-owner"};
+        const fs::path real = here / "dots" / "real";
+        writeFile(real, "old");
+        for (std::size_t i = 0; i < c.chain.size(); ++i) {
+            const fs::path link = here / c.chain[i].first;
+            fs::create_symlink(i + 1 < c.chain.size() ? here / c.chain[i + 1].first : real, link);
+            if (c.chain[i].second) {
+                ASSERT_EQ(::lchown(link.c_str(), kel::test::kOtherUser, kel::test::kOtherUser), 0);
+            }
+        }
+        const std::vector<std::string> before = namesIn(here.path());
+        EXPECT_EQ(filereplace::replace(here / "a", "new", Links::Follow), std::errc::permission_denied);
+        EXPECT_EQ(readFile(real), "old");
+        EXPECT_EQ(namesIn(here.path()), before);
+        EXPECT_EQ(namesIn(here / "dots"), std::vector<std::string>{"real"});
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(here / "a")));
+
+        kel::test::handToOtherUser(here.path());
+        const int code = kel::test::runForked([&] {
+            if (!kel::test::becomeOtherUser())
+                return 2;
+            return filereplace::replace(here / "a", "theirs", Links::Follow) ? 1 : 0;
+        });
+        EXPECT_EQ(code, 0) << "the owner of every link follows the chain";
+        EXPECT_EQ(readFile(real), "theirs");
+    }
+}
+
 TEST_F(FileReplace, RefusesWhatIsNoPlainFileAndChangesNothing) {
     const fs::path elsewhere = folder / "elsewhere";
     writeFile(elsewhere, "elsewhere");
