@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelspende::ui {
 namespace {
@@ -37,11 +38,26 @@ bool holdsReportOf(const std::string& jsonPath, const std::string& device) {
     return text && reportDevice(*text) == device;
 }
 
-bool usable(const std::string& base, const std::optional<std::string>& device) {
+// What a name is to a save of `device`'s report.
+enum class NameUse { Free, Own, Taken };
+
+NameUse useOf(const std::string& base, const std::optional<std::string>& device) {
     const std::string jsonPath = base + ".json";
     if (!present(jsonPath) && !present(base + ".txt"))
-        return true;
-    return device && holdsReportOf(jsonPath, *device);
+        return NameUse::Free;
+    return device && holdsReportOf(jsonPath, *device) ? NameUse::Own : NameUse::Taken;
+}
+
+std::string numberedName(const std::string& fileBase, int number) {
+    return number == 1 ? fileBase : fileBase + "-" + std::to_string(number);
+}
+
+// Removes the file at `path` only while it is `file`: another save may have put its own there since.
+void removeIfStill(const std::string& path, kel::filereplace::FileId file) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        kel::filereplace::FileId{info.st_dev, info.st_ino} == file)
+        ::unlink(path.c_str());
 }
 
 // The folders the two files went to; their sync is the last step, and its failure fails nothing.
@@ -89,19 +105,6 @@ std::optional<std::string> reportDevice(const std::string& json) {
     return std::nullopt;
 }
 
-std::optional<std::string> freeReportName(const std::string& folder, const std::string& fileBase,
-                                          const std::string& json) {
-    const std::optional<std::string> device = reportDevice(json);
-    if (usable(reportBase(folder, fileBase), device))
-        return fileBase;
-    for (int number = 2; number <= kLastReportNumber; ++number) {
-        std::string numbered = fileBase + "-" + std::to_string(number);
-        if (usable(reportBase(folder, numbered), device))
-            return numbered;
-    }
-    return std::nullopt;
-}
-
 bool saveReportFiles(const std::string& base, const std::string& json, const std::string& text) {
     Staged jsonFile = Staged::write(base + ".json", json, Links::Follow);
     if (jsonFile.error())
@@ -119,6 +122,51 @@ bool saveReportFiles(const std::string& base, const std::string& json, const std
         return false;
     syncFoldersOf(jsonFile, textFile);
     return true;
+}
+
+Saving saveNewReportFiles(const std::string& base, const std::string& json, const std::string& text) {
+    const std::string jsonPath = base + ".json";
+    const std::string textPath = base + ".txt";
+    const auto failure = [&] {
+        return present(jsonPath) || present(textPath) ? Saving::NameTaken : Saving::Failed;
+    };
+    Staged jsonFile = Staged::write(jsonPath, json, Links::Refuse);
+    if (jsonFile.error())
+        return failure();
+    Staged textFile = Staged::write(textPath, text, Links::Refuse);
+    if (textFile.error() || jsonFile.createTarget())
+        return failure();
+    if (textFile.createTarget()) {
+        removeIfStill(jsonPath, jsonFile.file());
+        return failure();
+    }
+    syncFoldersOf(jsonFile, textFile);
+    return Saving::Saved;
+}
+
+std::optional<std::string> saveReport(const std::string& folder, const std::string& fileBase,
+                                      const std::string& json, const std::string& text) {
+    const std::optional<std::string> device = reportDevice(json);
+    for (int number = 1; number <= kLastReportNumber; ++number) {
+        const std::string name = numberedName(fileBase, number);
+        const std::string base = reportBase(folder, name);
+        Saving saving = Saving::NameTaken;
+        switch (useOf(base, device)) {
+        case NameUse::Free:
+            saving = saveNewReportFiles(base, json, text);
+            break;
+        case NameUse::Own:
+            saving = saveReportFiles(base, json, text) ? Saving::Saved : Saving::Failed;
+            break;
+        case NameUse::Taken:
+            break;
+        }
+        if (saving == Saving::Saved)
+            return name;
+        if (saving == Saving::Failed)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace kelspende::ui

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,32 @@ std::optional<fs::path> linkText(int fd, Links links, int hop, std::error_code& 
     return fs::path(text);
 }
 
+// Links refused by the file system, rather than by the name being taken.
+bool linksRefused(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Puts `from` at the free name `to` without replacing anything that appeared there: EEXIST then.
+std::error_code placeWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return {};
+    }
+    if (!linksRefused(errno))
+        return lastError();
+    // Left with a plain rename, whatever appears between this look and the rename is replaced.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0)
+        return systemError(EEXIST);
+    if (errno != ENOENT)
+        return lastError();
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
+}
+
 } // namespace
 
 Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) {
@@ -140,8 +167,10 @@ Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) 
         staged.error_ = lastError();
         return staged;
     }
+    struct stat written {};
     bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
+    staged.file_ = {written.st_dev, written.st_ino};
     if (!ok)
         staged.error_ = lastError();
     if (::close(fd) != 0 && ok)
@@ -152,7 +181,8 @@ Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) 
 }
 
 Staged::Staged(Staged&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), error_(other.error_) {
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), error_(other.error_),
+      file_(other.file_) {
     other.temporary_.clear();
 }
 
@@ -162,6 +192,7 @@ Staged& Staged::operator=(Staged&& other) noexcept {
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
         error_ = other.error_;
+        file_ = other.file_;
         other.temporary_.clear();
     }
     return *this;
@@ -181,16 +212,22 @@ std::error_code Staged::checkTarget() const {
 }
 
 std::error_code Staged::replaceTarget() {
+    return place(true);
+}
+
+std::error_code Staged::createTarget() {
+    return place(false);
+}
+
+std::error_code Staged::place(bool replacing) {
     if (error_)
         return error_;
     if (temporary_.empty())
         return systemError(EINVAL);
-    if (std::error_code refused = checkTarget()) {
-        discard();
-        return refused;
-    }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const std::error_code failed = lastError();
+    std::error_code failed = replacing ? checkTarget() : placeWithoutReplacing(temporary_, target_);
+    if (replacing && !failed && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        failed = lastError();
+    if (failed) {
         discard();
         return failed;
     }

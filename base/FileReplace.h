@@ -9,9 +9,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <system_error>
 
 namespace kel::filereplace {
+
+// Which file a name holds: two names hold the same file when both numbers agree.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
 
 // What a symbolic link at the path means: Follow replaces the file at the end of its chain, in that file's
 // own folder, so the link stays a link; Refuse fails (ELOOP) rather than touch anything a link points at.
@@ -45,17 +53,26 @@ public:
     // Renames the temporary over the target after checkTarget. The folder is not synced, so that two files
     // can both be renamed before one syncFolder.
     std::error_code replaceTarget();
+    // Puts the temporary at the target only while nothing is there, never replacing what is: EEXIST when
+    // something is there or appears meanwhile. Where a file system refuses to rename without replacing (as
+    // some network ones do), the temporary is linked to the target and then removed; where it refuses links
+    // as well, it is renamed once the name was seen still free. The folder is not synced.
+    std::error_code createTarget();
     // replaceTarget, then syncFolder. Once the rename is done the file is saved: a folder that cannot be
     // opened or synced then (a drop box, which its user may write but not list) does not fail the commit.
     std::error_code commit();
+    // The staged file, which it stays once it is in place.
+    FileId file() const { return file_; }
 
 private:
     Staged() = default;
+    std::error_code place(bool replacing);
     void discard();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     std::error_code error_;
+    FileId file_;
 };
 
 // Stages and commits in one go.

@@ -1,14 +1,17 @@
 #include "app/ReportFiles.h"
 
 #include "base/FileReplace.h"
+#include "session/MailLink.h"
 #include "session/Session.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,10 +27,12 @@ using kel::test::namesIn;
 using kel::test::readFile;
 using kel::test::TempFolder;
 using kel::test::writeFile;
-using kelspende::ui::freeReportName;
 using kelspende::ui::reportBase;
 using kelspende::ui::reportDevice;
+using kelspende::ui::saveNewReportFiles;
+using kelspende::ui::saveReport;
 using kelspende::ui::saveReportFiles;
+using kelspende::ui::Saving;
 
 TEST(ReportFiles, JoinsFolderAndNameWithOneSeparator) {
     struct Case {
@@ -217,8 +222,9 @@ TEST(ReportFiles, ReadsTheTopLevelDeviceValue) {
 }
 
 // Two controllers whose names share their first 40 slug bytes get one file name; a save keeps that name only
-// while it is free or holds this device's report, else takes the first free number.
-TEST(ReportFiles, ChoosesANameThatHoldsNoOtherDevicesReport) {
+// while it is free or holds this device's report, else takes the first free number. Nothing of another name
+// changes.
+TEST(ReportFiles, ASaveTakesANameThatHoldsNoOtherDevicesReport) {
     const std::string mine = "{\n  \"device\": \"Studio A\",\n  \"controls\": []\n}\n";
     const std::string other = "{\n  \"device\": \"Studio B\",\n  \"controls\": []\n}\n";
     struct Case {
@@ -243,13 +249,122 @@ TEST(ReportFiles, ChoosesANameThatHoldsNoOtherDevicesReport) {
         TempFolder folder;
         for (const auto& [name, content] : c.files)
             writeFile(folder / name, content);
-        EXPECT_EQ(freeReportName(folder.path().string(), "r", mine), c.expected);
+        ASSERT_EQ(saveReport(folder.path().string(), "r", mine, "text"), c.expected);
+        EXPECT_EQ(readFile(folder / (*c.expected + ".json")), mine);
+        EXPECT_EQ(readFile(folder / (*c.expected + ".txt")), "text");
+        for (const auto& [name, content] : c.files) {
+            if (!name.starts_with(*c.expected + ".")) {
+                EXPECT_EQ(readFile(folder / name), content) << name;
+            }
+        }
     }
     TempFolder full;
     writeFile(full / "r.json", other);
     for (int number = 2; number <= kelspende::ui::kLastReportNumber; ++number)
         writeFile(full / ("r-" + std::to_string(number) + ".txt"), "t");
-    EXPECT_EQ(freeReportName(full.path().string(), "r", mine), std::nullopt) << "every number taken";
+    EXPECT_EQ(saveReport(full.path().string(), "r", mine, "text"), std::nullopt) << "every number taken";
+    EXPECT_EQ(namesIn(full.path()).size(), std::size_t(kelspende::ui::kLastReportNumber));
+}
+
+// A name that was free when it was chosen may be taken before the files are put there: what appeared stays
+// as it is, and no half pair of this save remains.
+TEST(ReportFiles, ANewPairReplacesNothingThatAppearedAtItsName) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files; // name -> content
+    } cases[] = {
+        {"a report at both names", {{"r.json", "other json"}, {"r.txt", "other text"}}},
+        {"only the .json", {{"r.json", "other json"}}},
+        {"only the .txt", {{"r.txt", "other text"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        std::vector<std::string> names;
+        for (const auto& [name, content] : c.files) {
+            writeFile(folder / name, content);
+            names.push_back(name);
+        }
+        EXPECT_EQ(saveNewReportFiles(reportBase(folder.path().string(), "r"), "new json", "new text"),
+                  Saving::NameTaken);
+        for (const auto& [name, content] : c.files)
+            EXPECT_EQ(readFile(folder / name), content) << name;
+        EXPECT_EQ(namesIn(folder.path()), names);
+    }
+    TempFolder free;
+    EXPECT_EQ(saveNewReportFiles(reportBase(free.path().string(), "r"), "new json", "new text"),
+              Saving::Saved);
+    EXPECT_EQ(readFile(free / "r.json"), "new json");
+    EXPECT_EQ(readFile(free / "r.txt"), "new text");
+    EXPECT_EQ(saveNewReportFiles(reportBase(free.path().string() + "/missing", "r"), "j", "t"),
+              Saving::Failed);
+}
+
+// Two instances save reports of two devices whose file names agree (their names share the first 40 file-name
+// characters, and it is the same day) into one folder at the same moment, a few times over, round after
+// round: each device keeps the name its first save got, so no save replaced the other device's report, and
+// every pair is whole and of one device.
+TEST(ReportFiles, TwoInstancesSavingAtOnceKeepTheirReportsApart) {
+    constexpr int kRounds = 12;
+    constexpr int kSavesPerRound = 3;
+    const std::string devices[] = {"Kelvara Studio Controller Keyboard Edition A",
+                                   "Kelvara Studio Controller Keyboard Edition B"};
+    ASSERT_EQ(kelspende::slug(devices[0]), kelspende::slug(devices[1]));
+    const std::string fileBase = "kel-controller-spende-" + kelspende::slug(devices[0]) + "-2024-05-01";
+    // Large enough that writing a pair takes a while; the save number tells each save's report apart.
+    const auto report = [&](int device, int save) {
+        const std::string filler(64 * 1024, char('a' + device));
+        return std::make_pair("{\"device\": \"" + devices[device] + "\", \"save\": " + std::to_string(save) +
+                                  ", \"filler\": \"" + filler + "\"}\n",
+                              "Device: " + devices[device] + "\nSave: " + std::to_string(save) + "\n" +
+                                  filler + "\n");
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempFolder folder;
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<std::unique_ptr<kel::test::Child>> instances;
+        for (int device = 0; device < 2; ++device) {
+            instances.push_back(std::make_unique<kel::test::Child>([&, device](std::string& names) {
+                // Both start when the parent closes the pipe.
+                close(start[1]);
+                char byte = 0;
+                if (read(start[0], &byte, 1) != 0)
+                    return 2;
+                for (int save = 0; save < kSavesPerRound; ++save) {
+                    const auto [json, text] = report(device, save);
+                    const std::optional<std::string> name =
+                        saveReport(folder.path().string(), fileBase, json, text);
+                    if (!name)
+                        return 1;
+                    names += *name + "\n";
+                }
+                return 0;
+            }));
+        }
+        close(start[0]);
+        close(start[1]);
+        std::vector<std::string> names;
+        for (int device = 0; device < 2; ++device) {
+            kel::test::Child& instance = *instances[device];
+            ASSERT_EQ(instance.wait(), 0);
+            const std::string first = instance.output.substr(0, instance.output.find('\n'));
+            std::string same;
+            for (int save = 0; save < kSavesPerRound; ++save)
+                same += first + "\n";
+            EXPECT_EQ(instance.output, same) << "the device's report stays at the name its first save got";
+            const auto [json, text] = report(device, kSavesPerRound - 1);
+            EXPECT_TRUE(readFile(folder / (first + ".json")) == json)
+                << first << " lost the .json of " << devices[device];
+            EXPECT_TRUE(readFile(folder / (first + ".txt")) == text)
+                << first << " lost the .txt of " << devices[device];
+            names.push_back(first + ".json");
+            names.push_back(first + ".txt");
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(namesIn(folder.path()), names);
+    }
 }
 
 } // namespace

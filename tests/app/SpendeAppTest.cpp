@@ -718,6 +718,29 @@ TEST_F(WizardSend, ASaveNeverReplacesAnotherDevicesReport) {
     EXPECT_EQ(namesIn(folder.path()).size(), 4u);
 }
 
+// Another instance saves its report of another device under this name while this one prepares the mail: the
+// report goes to the next number, the other one stays, and the link names the file that was written.
+TEST_F(WizardSend, TheMailLinkNamesTheFileWrittenWhenItsNameWasTakenMeanwhile) {
+    fillKnobs();
+    const std::string other = "{\n  \"device\": \"My Synth 2000 B\"\n}\n";
+    int calls = 0;
+    app->session.dateProvider = [&] {
+        if (++calls == 3) {
+            kel::test::writeFile(base() + ".json", other);
+            kel::test::writeFile(base() + ".txt", "Device: My Synth 2000 B\n");
+        }
+        return std::string("2024-05-01");
+    };
+    app->sendMail();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(app->savedPath, base() + "-2.json");
+    EXPECT_NE(opened[0].find(kelspende::urlEncode("kel-controller-spende-My_Synth_2000-2024-05-01-2.json")),
+              std::string::npos)
+        << opened[0];
+    EXPECT_EQ(readFile(base() + ".json"), other);
+    EXPECT_EQ(readFile(base() + "-2.json"), app->session.json());
+}
+
 // A plain file where the save folder should be: the save fails and says so, whoever runs it.
 TEST_F(WizardSend, AFileWhereTheFolderShouldBeFailsTheSave) {
     const std::string notAFolder = folder.path().string() + "/not-a-folder";

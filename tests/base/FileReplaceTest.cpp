@@ -5,12 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +36,33 @@ mode_t modeOf(const fs::path& p) {
     struct stat info {};
     EXPECT_EQ(::lstat(p.c_str(), &info), 0) << p;
     return info.st_mode & 07777;
+}
+
+// For a forked child: the kernel answers this process as a file system would that cannot rename without
+// replacing (EINVAL, as some network file systems do) and, with `links`, one without hard links (EPERM). True
+// when both answers are in force.
+bool refuseRenamesWithoutReplacing(bool links) {
+    std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    if (links) {
+        for (const unsigned call : {unsigned(SYS_link), unsigned(SYS_linkat)}) {
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1));
+            program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+        }
+    }
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3));
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[4])));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, RENAME_NOREPLACE, 0, 1));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EINVAL));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+        return false;
+    const bool renamesRefused =
+        ::renameat2(AT_FDCWD, "/nonexistent-a", AT_FDCWD, "/nonexistent-b", RENAME_NOREPLACE) != 0 &&
+        errno == EINVAL;
+    const bool linksRefused = ::link("/nonexistent-a", "/nonexistent-b") != 0 && errno == EPERM;
+    return renamesRefused && linksRefused == links;
 }
 
 class FileReplace : public testing::Test {
@@ -242,6 +277,44 @@ TEST_F(FileReplace, RemovesOnlyTheTemporariesLeftBehind) {
     for (const std::string& name : fresh)
         EXPECT_EQ(readFile(folder / name), "still being written") << name;
     EXPECT_TRUE(fs::is_directory(folder / (".kel-folder." + gone + "-0.part")));
+}
+
+// A file put at a name that was free replaces nothing that appeared there after its bytes were staged, on
+// every file system: renames that replace nothing, links where those are refused, and a checked rename where
+// links are refused as well.
+TEST_F(FileReplace, CreatingPutsTheFileOnlyWhereNothingIs) {
+    struct Case {
+        const char* what;
+        bool renamesRefused;
+        bool linksRefused;
+    } cases[] = {
+        {"renames that replace nothing", false, false},
+        {"links", true, false},
+        {"a checked rename", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder here{"replace-create"};
+        const int code = kel::test::runForked([&] {
+            if (c.renamesRefused && !refuseRenamesWithoutReplacing(c.linksRefused))
+                return 2;
+            filereplace::Staged fresh = filereplace::Staged::write(here / "fresh", "mine", Links::Refuse);
+            filereplace::Staged late = filereplace::Staged::write(here / "late", "mine", Links::Refuse);
+            filereplace::Staged link = filereplace::Staged::write(here / "link", "mine", Links::Refuse);
+            writeFile(here / "late", "theirs");
+            fs::create_symlink(here / "nowhere", here / "link");
+            if (fresh.createTarget())
+                return 3;
+            const bool refused = late.createTarget() == std::errc::file_exists &&
+                                 link.createTarget() == std::errc::file_exists;
+            return refused ? 0 : 4;
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(readFile(here / "fresh"), "mine");
+        EXPECT_EQ(readFile(here / "late"), "theirs");
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(here / "link")));
+        EXPECT_EQ(namesIn(here.path()), (std::vector<std::string>{"fresh", "late", "link"}));
+    }
 }
 
 TEST(FileReplaceNames, TheWriterIsReadFromOurTemporariesOnly) {
