@@ -33,19 +33,28 @@ bool present(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-bool holdsReportOf(const std::string& jsonPath, const std::string& device) {
-    const std::optional<std::string> text = kel::FilePath::resolve(kel::Text(jsonPath)).readText();
+bool holdsReportOf(const std::filesystem::path& jsonFile, const std::string& device) {
+    const std::optional<std::string> text = kel::FilePath::resolve(kel::Text(jsonFile.string())).readText();
     return text && reportDevice(*text) == device;
 }
 
 // What a name is to a save of `device`'s report.
 enum class NameUse { Free, Own, Taken };
 
+// A name that holds this device's report is replaced; one reached through another user's link is no report
+// of this user's, whatever the link leads to.
 NameUse useOf(const std::string& base, const std::optional<std::string>& device) {
     const std::string jsonPath = base + ".json";
-    if (!present(jsonPath) && !present(base + ".txt"))
+    const std::string textPath = base + ".txt";
+    if (!present(jsonPath) && !present(textPath))
         return NameUse::Free;
-    return device && holdsReportOf(jsonPath, *device) ? NameUse::Own : NameUse::Taken;
+    std::error_code jsonError;
+    std::error_code textError;
+    const std::filesystem::path jsonFile = kel::filereplace::finalTarget(jsonPath, Links::Follow, jsonError);
+    kel::filereplace::finalTarget(textPath, Links::Follow, textError);
+    if (!device || jsonError || textError)
+        return NameUse::Taken;
+    return holdsReportOf(jsonFile, *device) ? NameUse::Own : NameUse::Taken;
 }
 
 std::string numberedName(const std::string& fileBase, int number) {

@@ -266,6 +266,36 @@ TEST(ReportFiles, ASaveTakesANameThatHoldsNoOtherDevicesReport) {
     EXPECT_EQ(namesIn(full.path()).size(), std::size_t(kelspende::ui::kLastReportNumber));
 }
 
+// In a folder that others may write, another user plants a report naming this device with a link at one of
+// its names to a file of this user's: the name counts as taken, and nothing a link leads to changes.
+TEST(ReportFiles, AnotherUsersLinkAtANameMakesItTaken) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only the super-user can make links that belong to another user";
+    const std::string planted = "{\"device\": \"Studio A\", \"controls\": []}\n";
+    const std::string saved = "{\"device\": \"Studio A\", \"controls\": [1]}\n";
+    struct Case {
+        const char* what;
+        const char* linked; // the name that is another user's link to a file of this user's
+    } cases[] = {{"a link at the .txt", "r.txt"}, {"a link at the .json to this device's report", "r.json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::filesystem::path own = folder / "own" / "report.json";
+        writeFile(own, planted);
+        for (const char* name : {"r.json", "r.txt"}) {
+            if (std::string(name) == c.linked)
+                std::filesystem::create_symlink(own, folder / name);
+            else
+                writeFile(folder / name, name == std::string("r.json") ? planted : "planted text");
+            ASSERT_EQ(lchown((folder / name).c_str(), kel::test::kOtherUser, kel::test::kOtherUser), 0);
+        }
+        EXPECT_EQ(saveReport(folder.path().string(), "r", saved, "text"), "r-2");
+        EXPECT_EQ(readFile(own), planted);
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(folder / c.linked)));
+        EXPECT_EQ(readFile(folder / "r-2.json"), saved);
+    }
+}
+
 // A name that was free when it was chosen may be taken before the files are put there: what appeared stays
 // as it is, and no half pair of this save remains.
 TEST(ReportFiles, ANewPairReplacesNothingThatAppearedAtItsName) {
