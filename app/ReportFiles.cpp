@@ -41,8 +41,16 @@ bool holdsReportOf(const std::filesystem::path& jsonFile, const std::string& dev
 // What a name is to a save of `device`'s report.
 enum class NameUse { Free, Own, Taken };
 
-// A name that holds this device's report is replaced; one reached through another user's link is no report
-// of this user's, whatever the link leads to.
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// A name that holds this device's report is replaced. One reached through another user's link is no report
+// of this user's, whatever the link leads to; nor is one whose two names end at the same file, which would
+// get both reports.
 NameUse useOf(const std::string& base, const std::optional<std::string>& device) {
     const std::string jsonPath = base + ".json";
     const std::string textPath = base + ".txt";
@@ -51,8 +59,8 @@ NameUse useOf(const std::string& base, const std::optional<std::string>& device)
     std::error_code jsonError;
     std::error_code textError;
     const std::filesystem::path jsonFile = kel::filereplace::finalTarget(jsonPath, Links::Follow, jsonError);
-    kel::filereplace::finalTarget(textPath, Links::Follow, textError);
-    if (!device || jsonError || textError)
+    const std::filesystem::path textFile = kel::filereplace::finalTarget(textPath, Links::Follow, textError);
+    if (!device || jsonError || textError || sameFile(jsonFile, textFile))
         return NameUse::Taken;
     return holdsReportOf(jsonFile, *device) ? NameUse::Own : NameUse::Taken;
 }

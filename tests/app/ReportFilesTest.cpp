@@ -296,6 +296,43 @@ TEST(ReportFiles, AnotherUsersLinkAtANameMakesItTaken) {
     }
 }
 
+// Two names for one file: the text report would go into the .json, or the other way round. Such a name counts
+// as taken, and its file stays as it was.
+TEST(ReportFiles, ANameWhoseTwoFilesAreOneIsTaken) {
+    const std::string old = "{\"device\": \"Studio A\", \"controls\": []}\n";
+    const std::string saved = "{\"device\": \"Studio A\", \"controls\": [1]}\n";
+    struct Case {
+        const char* what;
+        void (*join)(const std::filesystem::path& folder);
+    } cases[] = {
+        {"the .txt a link to the .json",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_symlink("r.json", folder / "r.txt");
+         }},
+        {"the .txt a second name of the .json",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_hard_link(folder / "r.json", folder / "r.txt");
+         }},
+        {"both links to one file",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::rename(folder / "r.json", folder / "both");
+             std::filesystem::create_symlink("both", folder / "r.json");
+             std::filesystem::create_symlink(folder / "both", folder / "r.txt");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        writeFile(folder / "r.json", old);
+        c.join(folder.path());
+        EXPECT_EQ(saveReport(folder.path().string(), "r", saved, "text"), "r-2");
+        EXPECT_EQ(readFile(folder / "r.json"), old);
+        EXPECT_EQ(readFile(folder / "r.txt"), old);
+        EXPECT_EQ(readFile(folder / "r-2.json"), saved);
+        EXPECT_EQ(readFile(folder / "r-2.txt"), "text");
+    }
+}
+
 // A name that was free when it was chosen may be taken before the files are put there: what appeared stays
 // as it is, and no half pair of this save remains.
 TEST(ReportFiles, ANewPairReplacesNothingThatAppearedAtItsName) {
