@@ -6,6 +6,7 @@
 #include "app/Check.h"
 #include "app/Chips.h"
 #include "app/DeviceList.h"
+#include "app/FileSizeSignal.h"
 #include "app/Input.h"
 #include "app/Segmented.h"
 #include "app/StepBar.h"
@@ -18,12 +19,14 @@
 #include "ui/Root.h"
 
 #include "tests/app/WidgetEvents.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -739,6 +742,26 @@ TEST_F(WizardSend, TheMailLinkNamesTheFileWrittenWhenItsNameWasTakenMeanwhile) {
         << opened[0];
     EXPECT_EQ(readFile(base() + ".json"), other);
     EXPECT_EQ(readFile(base() + "-2.json"), app->session.json());
+}
+
+// A save past the file size limit fails with its message and the capture stays, once the program ignores the
+// signal such a write raises; by default that signal ends the program. The limit binds only the child.
+TEST_F(WizardSend, ASavePastTheFileSizeLimitFailsAndKeepsTheCapture) {
+    fillKnobs();
+    const std::string json = app->session.json();
+    constexpr rlim_t kLimit = 4096;
+    ASSERT_GT(json.size(), kLimit);
+    const int code = kel::test::runForked([&] {
+        kelspende::ui::ignoreFileSizeSignal();
+        const rlimit limit{kLimit, kLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        if (app->saveFiles() || app->sendStatus != "The file could not be saved.")
+            return 1;
+        return app->session.json() == json ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << "-1: the signal ended the program";
+    EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 // A plain file where the save folder should be: the save fails and says so, whoever runs it.
