@@ -38,15 +38,15 @@ bool holdsReportOf(const std::filesystem::path& jsonFile, const std::string& dev
     return text && reportDevice(*text) == device;
 }
 
-// What a name is to a save of `device`'s report.
-enum class NameUse { Free, Own, Taken };
-
 bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     struct stat first {};
     struct stat second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+
+// What a name is to a save of `device`'s report.
+enum class NameUse { Free, Own, Taken };
 
 // A name that holds this device's report is replaced. One reached through another user's link is no report
 // of this user's, whatever the link leads to; nor is one whose two names end at the same file, which would

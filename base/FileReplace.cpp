@@ -56,7 +56,7 @@ bool processGone(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-bool untouchedLong(const struct stat& info) {
+bool leftUntouched(const struct stat& info) {
     const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
     return std::chrono::system_clock::now() - modified >= kStaleAfter;
 }
@@ -326,7 +326,7 @@ void removeStaleTemporaries(const fs::path& folder) {
         if (!writer || *writer == ::getpid() || !processGone(*writer))
             continue;
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && untouchedLong(info))
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && leftUntouched(info))
             ::unlink(it->path().c_str());
     }
 }

@@ -29,7 +29,7 @@ struct FileId {
 enum class Links { Follow, Refuse };
 
 // New bytes written to a temporary and waiting to be put in place. The temporary goes with the object unless
-// commit succeeded.
+// it was put in place.
 class Staged {
 public:
     // Writes bytes into a new temporary, created exclusively, beside the file that `path` names. A replaced
@@ -85,8 +85,8 @@ std::error_code syncFolder(const std::filesystem::path& folder);
 // The folder a file lies in: "." for a bare name.
 std::filesystem::path folderOf(const std::filesystem::path& file);
 
-// The file a path names after following its links as `links` allows, or the path itself when it is no link;
-// also when the chain ends at a name that does not exist. `error` says why a chain may not be followed.
+// The file at the end of a path's chain of links, as `links` allows: the path itself when it is no link, the
+// last name of the chain when nothing is there. `error` says why a chain may not be followed.
 std::filesystem::path finalTarget(const std::filesystem::path& path, Links links, std::error_code& error);
 
 namespace detail {
