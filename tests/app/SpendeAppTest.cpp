@@ -721,8 +721,9 @@ TEST_F(WizardSend, ASaveNeverReplacesAnotherDevicesReport) {
     EXPECT_EQ(namesIn(folder.path()).size(), 4u);
 }
 
-// Another instance saves its report of another device under this name while this one prepares the mail: the
-// report goes to the next number, the other one stays, and the link names the file that was written.
+// Another instance saves its report of another device under this name while this one prepares the mail (the
+// date is asked for the file name, for the mail's text, then for the report saved): the report goes to the
+// next number, the other one stays, and the link names the file that was written.
 TEST_F(WizardSend, TheMailLinkNamesTheFileWrittenWhenItsNameWasTakenMeanwhile) {
     fillKnobs();
     const std::string other = "{\n  \"device\": \"My Synth 2000 B\"\n}\n";

@@ -38,13 +38,20 @@ mode_t modeOf(const fs::path& p) {
     return info.st_mode & 07777;
 }
 
+// link(2) is a call of its own on some architectures, linkat(2) on all.
+constexpr unsigned kLinkCalls[] = {
+#ifdef SYS_link
+    SYS_link,
+#endif
+    SYS_linkat};
+
 // For a forked child: the kernel answers this process as a file system would that cannot rename without
 // replacing (EINVAL, as some network file systems do) and, with `links`, one without hard links (EPERM). True
 // when both answers are in force.
 bool refuseRenamesWithoutReplacing(bool links) {
     std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     if (links) {
-        for (const unsigned call : {unsigned(SYS_link), unsigned(SYS_linkat)}) {
+        for (const unsigned call : kLinkCalls) {
             program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1));
             program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
         }
