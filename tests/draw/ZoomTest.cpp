@@ -45,7 +45,6 @@ void put(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
 
-
 // The entries as the settings reader of the base services sees them: an oracle independent of the writer.
 std::map<std::string, std::string> entriesOf(const std::string& text) {
     kel::SettingsFile file{kel::FilePath()};
