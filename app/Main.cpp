@@ -1,6 +1,7 @@
 // The program entry: options, the wizard in a Root in one window, and the polling loop (pump the window,
 // drain the MIDI queue, sleep 15 ms) until the window is closed or the optional run time has passed.
 
+#include "app/FileSizeSignal.h"
 #include "app/ProgramOptions.h"
 #include "app/SpendeApp.h"
 #include "base/Translation.h"
@@ -63,6 +64,7 @@ int run(const kelspende::ui::ProgramOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kelspende::ui::ignoreFileSizeSignal();
     const kelspende::ui::ParsedOptions parsed = kelspende::ui::parseOptions(argc, argv);
     if (!parsed.ok) {
         std::fprintf(stderr, "kel-controller-spende: unknown argument %s\n", parsed.unknownArgument.c_str());

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelspende::ui {
 namespace {
@@ -32,16 +33,57 @@ bool present(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
-bool holdsReportOf(const std::string& jsonPath, const std::string& device) {
-    const std::optional<std::string> text = kel::FilePath::resolve(kel::Text(jsonPath)).readText();
+bool holdsReportOf(const std::filesystem::path& jsonFile, const std::string& device) {
+    const std::optional<std::string> text = kel::FilePath::resolve(kel::Text(jsonFile.string())).readText();
     return text && reportDevice(*text) == device;
 }
 
-bool usable(const std::string& base, const std::optional<std::string>& device) {
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// What a name is to a save of `device`'s report.
+enum class NameUse { Free, Own, Taken };
+
+// A name that holds this device's report is replaced. One reached through another user's link is no report
+// of this user's, whatever the link leads to; nor is one whose two names end at the same file, which would
+// get both reports.
+NameUse useOf(const std::string& base, const std::optional<std::string>& device) {
     const std::string jsonPath = base + ".json";
-    if (!present(jsonPath) && !present(base + ".txt"))
-        return true;
-    return device && holdsReportOf(jsonPath, *device);
+    const std::string textPath = base + ".txt";
+    if (!present(jsonPath) && !present(textPath))
+        return NameUse::Free;
+    std::error_code jsonError;
+    std::error_code textError;
+    const std::filesystem::path jsonFile = kel::filereplace::finalTarget(jsonPath, Links::Follow, jsonError);
+    const std::filesystem::path textFile = kel::filereplace::finalTarget(textPath, Links::Follow, textError);
+    if (!device || jsonError || textError || sameFile(jsonFile, textFile))
+        return NameUse::Taken;
+    return holdsReportOf(jsonFile, *device) ? NameUse::Own : NameUse::Taken;
+}
+
+std::string numberedName(const std::string& fileBase, int number) {
+    return number == 1 ? fileBase : fileBase + "-" + std::to_string(number);
+}
+
+// Removes the file at `path` only while it is `file`: another save may have put its own there since.
+void removeIfStill(const std::string& path, kel::filereplace::FileId file) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        kel::filereplace::FileId{info.st_dev, info.st_ino} == file)
+        ::unlink(path.c_str());
+}
+
+// The folders the two files went to; their sync is the last step, and its failure fails nothing.
+void syncFoldersOf(const Staged& jsonFile, const Staged& textFile) {
+    const std::filesystem::path jsonFolder = kel::filereplace::folderOf(jsonFile.target());
+    const std::filesystem::path textFolder = kel::filereplace::folderOf(textFile.target());
+    kel::filereplace::syncFolder(jsonFolder);
+    if (textFolder != jsonFolder)
+        kel::filereplace::syncFolder(textFolder);
 }
 
 } // namespace
@@ -80,19 +122,6 @@ std::optional<std::string> reportDevice(const std::string& json) {
     return std::nullopt;
 }
 
-std::optional<std::string> freeReportName(const std::string& folder, const std::string& fileBase,
-                                          const std::string& json) {
-    const std::optional<std::string> device = reportDevice(json);
-    if (usable(reportBase(folder, fileBase), device))
-        return fileBase;
-    for (int number = 2; number <= kLastReportNumber; ++number) {
-        std::string numbered = fileBase + "-" + std::to_string(number);
-        if (usable(reportBase(folder, numbered), device))
-            return numbered;
-    }
-    return std::nullopt;
-}
-
 bool saveReportFiles(const std::string& base, const std::string& json, const std::string& text) {
     Staged jsonFile = Staged::write(base + ".json", json, Links::Follow);
     if (jsonFile.error())
@@ -104,9 +133,57 @@ bool saveReportFiles(const std::string& base, const std::string& json, const std
     // new .json beside an old .txt.
     if (jsonFile.checkTarget() || textFile.checkTarget())
         return false;
-    if (jsonFile.commit())
+    // Both renames come before the folders are synced: a folder that cannot be synced (a drop box) fails no
+    // save whose files are in place, and cannot stop the .txt from following the .json.
+    if (jsonFile.replaceTarget() || textFile.replaceTarget())
         return false;
-    return !textFile.commit();
+    syncFoldersOf(jsonFile, textFile);
+    return true;
+}
+
+Saving saveNewReportFiles(const std::string& base, const std::string& json, const std::string& text) {
+    const std::string jsonPath = base + ".json";
+    const std::string textPath = base + ".txt";
+    const auto failure = [&] {
+        return present(jsonPath) || present(textPath) ? Saving::NameTaken : Saving::Failed;
+    };
+    Staged jsonFile = Staged::write(jsonPath, json, Links::Refuse);
+    if (jsonFile.error())
+        return failure();
+    Staged textFile = Staged::write(textPath, text, Links::Refuse);
+    if (textFile.error() || jsonFile.createTarget())
+        return failure();
+    if (textFile.createTarget()) {
+        removeIfStill(jsonPath, jsonFile.file());
+        return failure();
+    }
+    syncFoldersOf(jsonFile, textFile);
+    return Saving::Saved;
+}
+
+std::optional<std::string> saveReport(const std::string& folder, const std::string& fileBase,
+                                      const std::string& json, const std::string& text) {
+    const std::optional<std::string> device = reportDevice(json);
+    for (int number = 1; number <= kLastReportNumber; ++number) {
+        const std::string name = numberedName(fileBase, number);
+        const std::string base = reportBase(folder, name);
+        Saving saving = Saving::NameTaken;
+        switch (useOf(base, device)) {
+        case NameUse::Free:
+            saving = saveNewReportFiles(base, json, text);
+            break;
+        case NameUse::Own:
+            saving = saveReportFiles(base, json, text) ? Saving::Saved : Saving::Failed;
+            break;
+        case NameUse::Taken:
+            break;
+        }
+        if (saving == Saving::Saved)
+            return name;
+        if (saving == Saving::Failed)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 } // namespace kelspende::ui

@@ -13,6 +13,9 @@
 #include "session/Maker.h"
 #include "ui/Root.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace kelspende::ui {
 namespace {
 
@@ -79,18 +82,15 @@ std::string SpendeApp::reportFolder() const {
     return hooks.saveDir.empty() ? saveFolder() : hooks.saveDir;
 }
 
-std::string SpendeApp::saveName(const std::string& base) const {
-    return freeReportName(reportFolder(), base, session.json()).value_or(std::string());
-}
-
 bool SpendeApp::saveFiles() {
-    return saveFiles(saveName(fileBase()));
+    return saveFiles(fileBase());
 }
 
-bool SpendeApp::saveFiles(const std::string& name) {
-    const std::string path = reportBase(reportFolder(), name);
-    if (!name.empty() && saveReportFiles(path, session.json(), session.text())) {
-        savedPath = path + ".json";
+bool SpendeApp::saveFiles(const std::string& base) {
+    const std::string folder = reportFolder();
+    const std::optional<std::string> name = saveReport(folder, base, session.json(), session.text());
+    if (name) {
+        savedPath = reportBase(folder, *name) + ".json";
         setSendStatus(TR("Saved: {0}", savedPath), Tone::Accent);
         return true;
     }
@@ -100,14 +100,17 @@ bool SpendeApp::saveFiles(const std::string& name) {
 }
 
 void SpendeApp::sendMail() {
-    // One name for the link and the files, even across midnight.
+    // One base name for the link and the files, even across midnight.
     const std::string base = fileBase();
-    const std::string name = saveName(base);
     bool fits = true;
-    const std::string url = session.mailtoUrl(&fits, (name.empty() ? base : name) + ".json");
+    std::string url = session.mailtoUrl(&fits, base + ".json");
     bool saved = false;
-    if (!fits)
-        saved = saveFiles(name);
+    if (!fits) {
+        saved = saveFiles(base);
+        // The save may have had to take a numbered name: the link names the file it wrote.
+        if (saved)
+            url = session.mailtoUrl(nullptr, std::filesystem::path(savedPath).filename().string());
+    }
     const bool opened = hooks.openUrl(url);
     if (!opened) {
         setSendStatus(

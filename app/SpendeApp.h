@@ -76,13 +76,11 @@ public:
     std::string fileBase() const;
     // The folder saved reports go to: the hooks' save folder, else saveFolder().
     std::string reportFolder() const;
-    // The name both files get for the file base name `base`: base itself, or numbered when that name holds
-    // another device's report; empty when no name is free.
-    std::string saveName(const std::string& base) const;
-    // Saves both files under the name saveName gives; true when both were written.
+    // Saves both files under fileBase(); true when both were written.
     bool saveFiles();
-    // Saves both files under `name` in reportFolder(); an empty name fails.
-    bool saveFiles(const std::string& name);
+    // Saves both files in reportFolder() under the file base name `base`, or numbered when that name holds
+    // another device's report (saveReport); savedPath names the .json written.
+    bool saveFiles(const std::string& base);
     void sendMail();
     void copyText();
 

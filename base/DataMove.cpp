@@ -69,13 +69,12 @@ bool overlaps(const fs::path& a, const fs::path& b) {
     return within(ca, cb) || within(cb, ca);
 }
 
-// fsync of a file or folder. Folders on file systems that cannot sync them (EINVAL) count as synced.
-std::error_code syncPath(const fs::path& p, bool folder) {
-    int fd = ::open(p.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+std::error_code syncFile(const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {errno, std::system_category()};
     std::error_code result;
-    if (::fsync(fd) != 0 && !(folder && errno == EINVAL))
+    if (::fsync(fd) != 0)
         result = {errno, std::system_category()};
     ::close(fd);
     return result;
@@ -283,13 +282,13 @@ Step verifyCopies(Move& m) {
     }
     std::set<fs::path> folders{m.stage};
     for (const fs::path& f : m.moved) {
-        if (std::error_code syncError = syncPath(m.stage / f, false))
+        if (std::error_code syncError = syncFile(m.stage / f))
             return m.fail("cannot sync " + (m.stage / f).string() + ": " + syncError.message());
         for (fs::path p = f.parent_path(); !p.empty(); p = p.parent_path())
             folders.insert(m.stage / p);
     }
     for (const fs::path& folder : folders)
-        if (std::error_code syncError = syncPath(folder, true))
+        if (std::error_code syncError = filereplace::syncFolder(folder))
             return m.fail("cannot sync " + folder.string() + ": " + syncError.message());
     return std::nullopt;
 }
@@ -302,7 +301,7 @@ Step putInPlace(Move& m) {
         if (ec)
             return m.fail("cannot put " + m.toText + " in place: " + ec.message());
         m.freshStaging = false;
-        if (std::error_code syncError = syncPath(m.parent.empty() ? fs::path(".") : m.parent, true))
+        if (std::error_code syncError = filereplace::syncFolder(filereplace::folderOf(m.to)))
             return m.finish(Outcome::Failed, "cannot sync " + m.parent.string() + ": " + syncError.message());
     }
     const fs::path marker = m.to / kMarkerName;

@@ -1,8 +1,12 @@
 #include "base/FileReplace.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,6 +26,8 @@ constexpr int kNameAttempts = 64;
 // Links in one chain, as the system itself allows.
 constexpr int kLinkHops = 40;
 constexpr long kLargestPid = 0x7fffffff;
+// How long a temporary whose writer seems gone must lie untouched before it counts as left behind.
+constexpr std::chrono::seconds kStaleAfter = std::chrono::hours(1);
 
 std::atomic<unsigned long> serialCounter{0};
 
@@ -46,24 +52,13 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-fs::path folderOf(const fs::path& file) {
-    const fs::path parent = file.parent_path();
-    return parent.empty() ? fs::path(".") : parent;
-}
-
-std::error_code syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return lastError();
-    std::error_code result;
-    if (::fsync(fd) != 0 && errno != EINVAL)
-        result = lastError();
-    ::close(fd);
-    return result;
-}
-
 bool processGone(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+bool leftUntouched(const struct stat& info) {
+    const auto modified = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+    return std::chrono::system_clock::now() - modified >= kStaleAfter;
 }
 
 // Digits, then one or more groups of '-' and digits; the first digits are the process id.
@@ -87,11 +82,68 @@ std::optional<long> leadingPid(std::string_view tail) {
     return pid;
 }
 
+// What the link open at `fd` holds, when it is one that may be followed; no value for a file that is no link,
+// and for a link that may not be followed, which also sets `error`.
+std::optional<fs::path> linkText(int fd, Links links, int hop, std::error_code& error) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if (!S_ISLNK(info.st_mode))
+        return std::nullopt;
+    if (links == Links::Refuse || hop == kLinkHops) {
+        error = systemError(ELOOP);
+        return std::nullopt;
+    }
+    // Only the user's own links lead elsewhere; in a folder that others may write, theirs could lead
+    // anywhere.
+    if (info.st_uid != ::geteuid()) {
+        error = systemError(EACCES);
+        return std::nullopt;
+    }
+    // Some file systems give a link no size; room for the longest path then.
+    std::string text(std::max<std::size_t>(static_cast<std::size_t>(info.st_size), PATH_MAX) + 1, '\0');
+    const ssize_t length = ::readlinkat(fd, "", text.data(), text.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= text.size()) {
+        error = length < 0 ? lastError() : systemError(ENAMETOOLONG);
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(length));
+    return fs::path(text);
+}
+
+// Links refused by the file system, rather than by the name being taken.
+bool linksRefused(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Puts `from` at the free name `to` without replacing anything that appeared there: EEXIST then.
+std::error_code placeWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return {};
+    }
+    if (!linksRefused(errno))
+        return lastError();
+    // Left with a plain rename, whatever appears between this look and the rename is replaced.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0)
+        return systemError(EEXIST);
+    if (errno != ENOENT)
+        return lastError();
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
+}
+
 } // namespace
 
 Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) {
     Staged staged;
-    staged.target_ = detail::finalTarget(path, links, staged.error_);
+    staged.target_ = finalTarget(path, links, staged.error_);
     if (staged.error_)
         return staged;
     if ((staged.error_ = staged.checkTarget()))
@@ -115,8 +167,10 @@ Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) 
         staged.error_ = lastError();
         return staged;
     }
+    struct stat written {};
     bool ok = !replacing || ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = ok && writeAll(fd, bytes) && ::fsync(fd) == 0 && ::fstat(fd, &written) == 0;
+    staged.file_ = {written.st_dev, written.st_ino};
     if (!ok)
         staged.error_ = lastError();
     if (::close(fd) != 0 && ok)
@@ -127,7 +181,8 @@ Staged Staged::write(const fs::path& path, std::string_view bytes, Links links) 
 }
 
 Staged::Staged(Staged&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), error_(other.error_) {
+    : target_(std::move(other.target_)), temporary_(std::move(other.temporary_)), error_(other.error_),
+      file_(other.file_) {
     other.temporary_.clear();
 }
 
@@ -137,6 +192,7 @@ Staged& Staged::operator=(Staged&& other) noexcept {
         target_ = std::move(other.target_);
         temporary_ = std::move(other.temporary_);
         error_ = other.error_;
+        file_ = other.file_;
         other.temporary_.clear();
     }
     return *this;
@@ -155,22 +211,35 @@ std::error_code Staged::checkTarget() const {
     return systemError(S_ISDIR(info.st_mode) ? EISDIR : EEXIST);
 }
 
-std::error_code Staged::commit() {
+std::error_code Staged::replaceTarget() {
+    return place(true);
+}
+
+std::error_code Staged::createTarget() {
+    return place(false);
+}
+
+std::error_code Staged::place(bool replacing) {
     if (error_)
         return error_;
     if (temporary_.empty())
         return systemError(EINVAL);
-    if (std::error_code refused = checkTarget()) {
-        discard();
-        return refused;
-    }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        const std::error_code failed = lastError();
+    std::error_code failed = replacing ? checkTarget() : placeWithoutReplacing(temporary_, target_);
+    if (replacing && !failed && ::rename(temporary_.c_str(), target_.c_str()) != 0)
+        failed = lastError();
+    if (failed) {
         discard();
         return failed;
     }
     temporary_.clear();
-    return syncFolder(folderOf(target_));
+    return {};
+}
+
+std::error_code Staged::commit() {
+    if (std::error_code failed = replaceTarget())
+        return failed;
+    syncFolder(folderOf(target_));
+    return {};
 }
 
 void Staged::discard() {
@@ -185,6 +254,42 @@ std::error_code replace(const fs::path& path, std::string_view bytes, Links link
     if (staged.error())
         return staged.error();
     return staged.commit();
+}
+
+std::error_code syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    std::error_code result;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        result = lastError();
+    ::close(fd);
+    return result;
+}
+
+fs::path folderOf(const fs::path& file) {
+    const fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+fs::path finalTarget(const fs::path& path, Links links, std::error_code& error) {
+    error.clear();
+    fs::path current = path;
+    for (int hop = 0;; ++hop) {
+        // The link is opened itself, so that its owner and its text are read from one and the same link even
+        // while others may change the folder.
+        const int fd = ::open(current.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                error = lastError();
+            return current;
+        }
+        const std::optional<fs::path> next = linkText(fd, links, hop, error);
+        ::close(fd);
+        if (!next)
+            return current;
+        current = next->is_absolute() ? *next : current.parent_path() / *next;
+    }
 }
 
 namespace detail {
@@ -221,31 +326,8 @@ void removeStaleTemporaries(const fs::path& folder) {
         if (!writer || *writer == ::getpid() || !processGone(*writer))
             continue;
         struct stat info {};
-        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode) && leftUntouched(info))
             ::unlink(it->path().c_str());
-    }
-}
-
-fs::path finalTarget(const fs::path& path, Links links, std::error_code& error) {
-    error.clear();
-    fs::path current = path;
-    for (int hop = 0;; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) {
-            if (errno != ENOENT)
-                error = lastError();
-            return current;
-        }
-        if (!S_ISLNK(info.st_mode))
-            return current;
-        if (links == Links::Refuse || hop == kLinkHops) {
-            error = systemError(ELOOP);
-            return current;
-        }
-        const fs::path next = fs::read_symlink(current, error);
-        if (error)
-            return current;
-        current = next.is_absolute() ? next : current.parent_path() / next;
     }
 }
 

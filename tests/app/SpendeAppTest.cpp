@@ -6,6 +6,7 @@
 #include "app/Check.h"
 #include "app/Chips.h"
 #include "app/DeviceList.h"
+#include "app/FileSizeSignal.h"
 #include "app/Input.h"
 #include "app/Segmented.h"
 #include "app/StepBar.h"
@@ -18,12 +19,14 @@
 #include "ui/Root.h"
 
 #include "tests/app/WidgetEvents.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/resource.h>
 
 namespace {
 
@@ -876,6 +879,50 @@ TEST_F(WizardSend, ASaveNeverReplacesAnotherDevicesReport) {
               std::string::npos);
     EXPECT_EQ(app->savedPath, plain + "-2.json");
     EXPECT_EQ(namesIn(folder.path()).size(), 4u);
+}
+
+// Another instance saves its report of another device under this name while this one prepares the mail (the
+// date is asked for the file name, for the mail's text, then for the report saved): the report goes to the
+// next number, the other one stays, and the link names the file that was written.
+TEST_F(WizardSend, TheMailLinkNamesTheFileWrittenWhenItsNameWasTakenMeanwhile) {
+    fillKnobs();
+    const std::string other = "{\n  \"device\": \"My Synth 2000 B\"\n}\n";
+    int calls = 0;
+    app->session.dateProvider = [&] {
+        if (++calls == 3) {
+            kel::test::writeFile(base() + ".json", other);
+            kel::test::writeFile(base() + ".txt", "Device: My Synth 2000 B\n");
+        }
+        return std::string("2024-05-01");
+    };
+    app->sendMail();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(app->savedPath, base() + "-2.json");
+    EXPECT_NE(opened[0].find(kelspende::urlEncode("kel-controller-spende-My_Synth_2000-2024-05-01-2.json")),
+              std::string::npos)
+        << opened[0];
+    EXPECT_EQ(readFile(base() + ".json"), other);
+    EXPECT_EQ(readFile(base() + "-2.json"), app->session.json());
+}
+
+// A save past the file size limit fails with its message and the capture stays, once the program ignores the
+// signal such a write raises; by default that signal ends the program. The limit binds only the child.
+TEST_F(WizardSend, ASavePastTheFileSizeLimitFailsAndKeepsTheCapture) {
+    fillKnobs();
+    const std::string json = app->session.json();
+    constexpr rlim_t kLimit = 4096;
+    ASSERT_GT(json.size(), kLimit);
+    const int code = kel::test::runForked([&] {
+        kelspende::ui::ignoreFileSizeSignal();
+        const rlimit limit{kLimit, kLimit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        if (app->saveFiles() || app->sendStatus != "The file could not be saved.")
+            return 1;
+        return app->session.json() == json ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0) << "-1: the signal ended the program";
+    EXPECT_TRUE(namesIn(folder.path()).empty());
 }
 
 // A plain file where the save folder should be: the save fails and says so, whoever runs it.

@@ -433,20 +433,14 @@ std::pair<int, std::string> inChild(const fs::path& from, const std::function<Re
     return {status, child.output};
 }
 
-constexpr uid_t kNobody = 65534;
 constexpr int kNoPrivilegeDrop = 99;
 
-// inChild as an unprivileged user when the test runs as the superuser (permissions do not stop the
-// superuser).
+// inChild as another user when the test runs as the superuser (permissions do not stop the superuser).
 std::pair<int, std::string> moveInChild(const fs::path& root, const fs::path& from,
                                         const std::function<Result()>& move) {
-    if (getuid() == 0) {
-        EXPECT_EQ(chown(root.c_str(), kNobody, kNobody), 0);
-        for (const auto& entry : fs::recursive_directory_iterator(root))
-            EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0);
-    }
+    kel::test::handToOtherUser(root);
     return inChild(from, [&] {
-        if (getuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        if (!kel::test::becomeOtherUser())
             _exit(kNoPrivilegeDrop);
         return move();
     });
@@ -565,8 +559,7 @@ TEST_F(DataMove, WalkErrorWhileCheckingWhatRemainsCountsAsLeftovers) {
         fs::permissions(from_ / "locked", fs::perms::owner_all);
         return r;
     });
-    if (status == kNoPrivilegeDrop)
-        GTEST_SKIP() << "cannot drop privileges";
+    ASSERT_NE(status, kNoPrivilegeDrop) << "the child could not become another user";
     EXPECT_EQ(status, static_cast<int>(Outcome::MovedWithLeftovers) * 10) << message;
     EXPECT_EQ(get(from_ / "locked" / "secret.txt"), "s");
     EXPECT_EQ(get(to_ / "a.txt"), "a");
@@ -582,8 +575,7 @@ TEST_F(DataMove, UnreadableOldFolderFailsAndTouchesNothing) {
         fs::permissions(from_ / "locked", fs::perms::owner_all);
         return r;
     });
-    if (status == kNoPrivilegeDrop)
-        GTEST_SKIP() << "cannot drop privileges";
+    ASSERT_NE(status, kNoPrivilegeDrop) << "the child could not become another user";
     EXPECT_EQ(status, static_cast<int>(Outcome::Failed) * 10 + 1);
     EXPECT_TRUE(message.starts_with("cannot read " + from_.string() + ": ")) << message;
     EXPECT_EQ(get(from_ / "a.txt"), "a");

@@ -21,7 +21,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <pwd.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -45,7 +44,6 @@ std::string slurp(const fs::path& p) {
 void put(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
 }
-
 
 // The entries as the settings reader of the base services sees them: an oracle independent of the writer.
 std::map<std::string, std::string> entriesOf(const std::string& text) {
@@ -468,11 +466,8 @@ TEST(Zoom, WriteFailureLeavesTheOldFile) {
                                              fs::perms::others_read | fs::perms::others_exec |
                                              fs::perms::group_read | fs::perms::group_exec);
         const int code = kel::test::runForked([] {
-            if (geteuid() == 0) {
-                const passwd* nobody = getpwnam("nobody");
-                if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-                    return 3;
-            }
+            if (!kel::test::becomeOtherUser())
+                return 3;
             zoom::setSetting(200, true);
             return zoom::setting() == 200 ? 0 : 4;
         });

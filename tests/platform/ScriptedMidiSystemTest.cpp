@@ -1,4 +1,5 @@
 #include "platform/host/ScriptedMidiSystem.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -433,8 +434,7 @@ TEST_F(ScriptFile, SaysWhenTheScriptOrItsPacketFileMayNotBeRead) {
     GTEST_FLAG_SET(death_test_style, "fast"); // the child sees this folder
     EXPECT_EXIT(
         {
-            constexpr uid_t kNobody = 65534;
-            if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            if (!kel::test::becomeOtherUser())
                 std::_Exit(2);
             std::vector<std::string> problems;
             for (const char* name : {"/locked", "/script"}) {

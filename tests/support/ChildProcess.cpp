@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -169,6 +170,23 @@ pid_t endedProcess() {
     Child c([](std::string&) { return 0; });
     c.wait();
     return c.pid();
+}
+
+bool becomeOtherUser() {
+    if (::geteuid() != 0)
+        return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kOtherUser) == 0 && ::setuid(kOtherUser) == 0 &&
+           ::geteuid() == kOtherUser;
+}
+
+void handToOtherUser(const std::filesystem::path& folder) {
+    if (::geteuid() != 0)
+        return;
+    ::lchown(folder.c_str(), kOtherUser, kOtherUser);
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        ::lchown(it->path().c_str(), kOtherUser, kOtherUser);
 }
 
 } // namespace kel::test

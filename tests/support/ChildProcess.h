@@ -3,6 +3,7 @@
 // the test process; and waits on a condition bounded by a deadline no busy machine reaches.
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,5 +72,17 @@ int runForked(const std::function<int()>& body);
 
 // The id of a process that has ended and been reaped: no process has it now.
 pid_t endedProcess();
+
+// The user and group that permission cases run as when the tests run as the super-user, whom permissions do
+// not bind ("nobody").
+inline constexpr uid_t kOtherUser = 65534;
+
+// For a forked child only, since it cannot be undone: as the super-user, becomes kOtherUser with no
+// supplementary groups. True when permissions bind the process now.
+bool becomeOtherUser();
+
+// As the super-user, hands a folder and everything in it to kOtherUser, so that a child that became that user
+// works in it as its owner; otherwise the folder is the test's own already.
+void handToOtherUser(const std::filesystem::path& folder);
 
 } // namespace kel::test
