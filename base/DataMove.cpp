@@ -301,8 +301,9 @@ Step putInPlace(Move& m) {
         if (ec)
             return m.fail("cannot put " + m.toText + " in place: " + ec.message());
         m.freshStaging = false;
-        if (std::error_code syncError = filereplace::syncFolder(filereplace::folderOf(m.to)))
-            return m.finish(Outcome::Failed, "cannot sync " + m.parent.string() + ": " + syncError.message());
+        const fs::path folder = filereplace::folderOf(m.to);
+        if (std::error_code syncError = filereplace::syncFolder(folder))
+            return m.finish(Outcome::Failed, "cannot sync " + folder.string() + ": " + syncError.message());
     }
     const fs::path marker = m.to / kMarkerName;
     const std::string line = "moved from " + m.fromText + " on " + detail::now() + "\n";

@@ -626,32 +626,35 @@ TEST_F(WizardTwins, ASourceOfTheSameNameThatStayedIsNotTakenForTheUnpluggedOne) 
 }
 
 // The first twin is chosen by itself, then unplugged and plugged in again during the capture: it counts, the
-// other twin never does. The sequencer may give it its old object back.
-TEST_F(WizardTwins, TheChosenTwinPluggedInAgainDuringTheCaptureIsTheOneThatCounts) {
-    for (const bool oldObject : {false, true}) {
-        SCOPED_TRACE(oldObject ? "under its old object" : "as a new object");
-        SetUp();
-        ASSERT_EQ(app->deviceList->selected, key(1, first));
-        startCapture();
-        turn(first, 1);
-        turn(second, 2);
-        system->removeSource(first);
-        const MidiObject again = plugTwin(oldObject ? first : 0);
-        ASSERT_NE(again, 0u);
-        poll();
-        turn(again, 3);
-        turn(second, 4);
-        EXPECT_EQ(knobs(), (std::vector<int>{1, 3}));
-        back();
-        EXPECT_EQ(app->deviceList->selected, key(2, again)) << "its row is listed last now";
-        EXPECT_FALSE(app->deviceList->selectedGone);
-        app->start();
-        turn(second, 5);
-        turn(again, 6);
-        EXPECT_EQ(knobs(), (std::vector<int>{1, 3, 6}));
-        TearDown();
-    }
+// other twin never does. The parameter: it comes back under its old object, as the sequencer may give it, or
+// under a new one.
+class WizardTwinReplugged : public WizardTwins, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WizardTwinReplugged, TheChosenTwinPluggedInAgainDuringTheCaptureIsTheOneThatCounts) {
+    ASSERT_EQ(app->deviceList->selected, key(1, first));
+    startCapture();
+    turn(first, 1);
+    turn(second, 2);
+    system->removeSource(first);
+    const MidiObject again = plugTwin(GetParam() ? first : 0);
+    ASSERT_NE(again, 0u);
+    poll();
+    turn(again, 3);
+    turn(second, 4);
+    EXPECT_EQ(knobs(), (std::vector<int>{1, 3}));
+    back();
+    EXPECT_EQ(app->deviceList->selected, key(2, again)) << "its row is listed last now";
+    EXPECT_FALSE(app->deviceList->selectedGone);
+    app->start();
+    turn(second, 5);
+    turn(again, 6);
+    EXPECT_EQ(knobs(), (std::vector<int>{1, 3, 6}));
 }
+
+INSTANTIATE_TEST_SUITE_P(NewOrOldObject, WizardTwinReplugged, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "UnderItsOldObject" : "AsANewObject";
+                         });
 
 TEST_F(WizardTwins, TheChosenTwinPluggedInAgainAfterBothWentIsReopened) {
     pressRow(1);
